@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The commands of tavessa-cli. Each command file registers itself with a static CommandRegistration;
+// a command gets the arguments after its name and returns the exit status (output on stdout, errors on stderr).
+using CommandFunction = std::function<int(const QStringList &args)>;
+
+struct CommandRegistration {
+    CommandRegistration(const char *name, const char *usage, CommandFunction run);
+};
+
+// Helpers shared by the commands.
+void PrintOut(const QString &text);   // UTF-8 line to stdout
+void PrintError(const QString &text); // UTF-8 line to stderr

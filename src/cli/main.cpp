@@ -1,0 +1,90 @@
+#include "Commands.h"
+
+#include "MessageService.h"
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct Command {
+    QString usage;
+    CommandFunction run;
+};
+
+std::map<QString, Command> &registry()
+{
+    static std::map<QString, Command> commands;
+    return commands;
+}
+
+// Message boxes of the core print to stderr and take their default answer: the tool never waits.
+class ConsoleMessages : public tav::MessageService {
+public:
+    tav::MessageButton show(const tav::MessageRequest &request) override
+    {
+        QString text = request.text;
+        text.replace(QLatin1Char('\r'), QString());
+        PrintError(text.trimmed());
+        if (request.buttons & int(tav::MessageButton::Ok))
+            return tav::MessageButton::Ok;
+        return tav::MessageButton::No;
+    }
+};
+
+void printUsage()
+{
+    PrintError(QStringLiteral("usage: tavessa-cli --version"));
+    for (const auto &c : registry())
+        PrintError(QStringLiteral("       tavessa-cli ") + c.second.usage);
+}
+
+} // namespace
+
+CommandRegistration::CommandRegistration(const char *name, const char *usage, CommandFunction run)
+{
+    registry()[QString::fromUtf8(name)] = Command{QString::fromUtf8(usage), std::move(run)};
+}
+
+void PrintOut(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+void PrintError(const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    ConsoleMessages messages;
+    tav::MessageServiceGuard guard(&messages);
+
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsage();
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--version")) {
+        PrintOut(QStringLiteral("tavessa-cli ") + tav::FileVersion());
+        return 0;
+    }
+    auto it = registry().find(name);
+    if (it == registry().end()) {
+        PrintError(QStringLiteral("tavessa-cli: unknown command '%1'").arg(name));
+        printUsage();
+        return 2;
+    }
+    return it->second.run(args);
+}
