@@ -1,0 +1,64 @@
+#include "CasePath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tav {
+
+QString WithTrailingSeparator(const QString &dir)
+{
+    QString d = QDir::fromNativeSeparators(dir);
+    while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
+        d.chop(1);
+    return d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/');
+}
+
+QString FindEntryNoCase(const QString &dir, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString base = WithTrailingSeparator(dir);
+    if (QFileInfo::exists(base + name))
+        return name;
+    const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return QString();
+}
+
+QString ResolvePathNoCase(const QString &dir, const QString &relative)
+{
+    QString path = WithTrailingSeparator(dir);
+    path.chop(1);
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool exists = true;
+    for (const QString &part : parts) {
+        QString actual;
+        if (exists) {
+            actual = FindEntryNoCase(path.isEmpty() ? QStringLiteral("/") : path, part);
+            if (actual.isEmpty())
+                exists = false;
+        }
+        path += QLatin1Char('/') + (actual.isEmpty() ? part : actual);
+    }
+    return path;
+}
+
+QStringList ListFilesNoCase(const QString &dir, const QString &mask)
+{
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion)
+                                    .prepend(QLatin1Char('^')).append(QLatin1Char('$')),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &e : entries)
+        if (re.match(e).hasMatch())
+            out << e;
+    return out;
+}
+
+} // namespace tav

@@ -1,0 +1,470 @@
+#include "DataModule.h"
+
+#include "CasePath.h"
+#include "Coefficients.h"
+#include "EnsureTable.h"
+#include "Helpers.h"
+#include "MessageService.h"
+#include "TableDefs.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace tav {
+namespace {
+
+const QString kWorkingCopy = QStringLiteral("trabalho.irs");
+
+// Copies over an existing file through a temporary beside the target, so the target is whole or old.
+bool CopyFileOver(const QString &from, const QString &to)
+{
+    const QString temp = to + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    if (!QFile::copy(from, temp))
+        return false;
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+// The existing spelling of name in dir, or name itself.
+QString pathIn(const QString &dir, const QString &name)
+{
+    const QString found = FindEntryNoCase(dir, name);
+    return WithTrailingSeparator(dir) + (found.isEmpty() ? name : found);
+}
+
+QString withExtension(const QString &fileName, const QString &extension)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? fileName : fileName.left(dot)) + extension;
+}
+
+} // namespace
+
+DataModule::DataModule() : memAnxF_(MakeMemAnxF()), memG1_(MakeMemG1()) {}
+
+DataModule::~DataModule()
+{
+    closeDocument();
+}
+
+QString DataModule::commonDir() const { return pathIn(dataDir_, QStringLiteral("Comuns")) + QLatin1Char('/'); }
+
+void DataModule::openDatabases(const QString &dataDir)
+{
+    for (Table *t : programTables())
+        t->close();
+    for (Table *t : commonTables())
+        t->close();
+    dataDir_ = WithTrailingSeparator(dataDir);
+    const QString common = commonDir();
+    QDir().mkpath(common);
+    households_ = std::make_unique<Table>(dataDir_, TableDefs::Households());
+    representatives_ = std::make_unique<Table>(dataDir_, TableDefs::Representatives());
+    coefficients_ = std::make_unique<Table>(dataDir_, TableDefs::Coefficients());
+    margins_ = std::make_unique<Table>(dataDir_, TableDefs::PrinterMargins());
+    taxOffices_ = std::make_unique<Table>(common, TableDefs::TaxOffices());
+    incomeCodes_ = std::make_unique<Table>(common, TableDefs::IncomeCodes());
+    activityCodes_ = std::make_unique<Table>(common, TableDefs::ActivityCodes());
+    depreciationRates_ = std::make_unique<Table>(common, TableDefs::DepreciationRates());
+}
+
+std::vector<Table *> DataModule::programTables()
+{
+    if (!households_)
+        return {};
+    return {households_.get(), representatives_.get(), coefficients_.get(), margins_.get()};
+}
+
+std::vector<Table *> DataModule::commonTables()
+{
+    if (!taxOffices_)
+        return {};
+    return {taxOffices_.get(), incomeCodes_.get(), activityCodes_.get(), depreciationRates_.get()};
+}
+
+void DataModule::ensureHouseholds(bool force)
+{
+    EnsureTable(*households_, force);
+    // Lists of 2.0 and before lack the finished mark: bring them to 2.1.
+    if (households_->storedMajor() < 2 || (households_->storedMajor() == 2 && households_->storedMinor() == 0)) {
+        households_->close();
+        EnsureTable(*households_, true);
+    }
+}
+
+void DataModule::ensureCoefficients()
+{
+    Table &t = *coefficients_;
+    if (t.exists()) {
+        QString stored;
+        try {
+            t.open();
+            stored = QString::asprintf("%d.%d", t.storedMajor(), t.storedMinor());
+        } catch (const EngineError &) {
+            stored = QStringLiteral("3.0"); // unreadable: the ensure below repairs it
+        }
+        t.close();
+        if (stored != QLatin1String("3.0")) {
+            Tell(QStringLiteral("É necessário actualizar uma ou mais tabelas.\r\nCertifique-se de que não há outros terminais \r\na trabalhar com esta aplicação e prima OK."),
+                 MessageKind::Warning);
+            try {
+                t.remove();
+                Tell(QStringLiteral("\rTabelas actualizadas."), MessageKind::Information);
+            } catch (const EngineError &) {
+                ShowMessage(MessageKind::Error, QStringLiteral("\rErro ao actualizar tabelas."), int(MessageButton::Cancel));
+            }
+        }
+    }
+}
+
+void DataModule::checkTables(bool rebuild, bool messages)
+{
+    if (!households_)
+        throw TableFailure(QStringLiteral("As bases de dados não estão abertas."));
+    auto ensureCoefficientTable = [&]() {
+        ensureCoefficients();
+        EnsureTable(*coefficients_, rebuild);
+        if (coefficients_->rowCount() == 0) {
+            QSqlDatabase db = coefficients_->connection();
+            db.transaction();
+            for (const CoefficientRow &r : BuiltInCoefficients())
+                coefficients_->insert({{"Exercicio", r.taxYear}, {"Ano", r.year}, {"Coeficiente", r.coefficient}});
+            db.commit();
+        }
+    };
+    if (!messages) {
+        ensureHouseholds(rebuild);
+        EnsureTable(*representatives_, rebuild);
+        ensureCoefficientTable();
+        EnsureTable(*margins_, rebuild);
+        EnsureTable(*taxOffices_, rebuild);
+        EnsureTable(*incomeCodes_, rebuild);
+        EnsureTable(*activityCodes_, rebuild);
+        return;
+    }
+    try {
+        ensureHouseholds(rebuild);
+        EnsureTable(*representatives_, rebuild);
+        ensureCoefficientTable();
+        EnsureTable(*margins_, rebuild);
+    } catch (const EngineError &e) {
+        if (e.code() == EngineCode::FileInUse && rebuild)
+            Tell(QStringLiteral("Impossível reconstruir um ou mais ficheiros da aplicação.\n\rCertifique-se de que não há outros utilizadores a trabalhar com esta aplicação."),
+                 MessageKind::Warning);
+        else
+            Tell(QStringLiteral("\rErro nº ") + QString::number(e.code()) + QStringLiteral("\r") + QStringLiteral("\n") + e.message(), MessageKind::Error);
+    }
+    try {
+        EnsureTable(*taxOffices_, rebuild);
+        EnsureTable(*incomeCodes_, rebuild);
+        EnsureTable(*activityCodes_, rebuild);
+        EnsureTable(*depreciationRates_, rebuild);
+    } catch (const EngineError &e) {
+        if (e.code() == EngineCode::FileInUse && rebuild)
+            Tell(QStringLiteral("Impossível reconstruir um ou mais ficheiros comuns.\n\rCertifique-se de que não estão a ser utilizados por outras aplicações."),
+                 MessageKind::Warning);
+        else if (e.code() == EngineCode::TableDamaged && !rebuild)
+            Tell(QStringLiteral("Erro nº 10022(Comuns)\r\n") + e.message() + QStringLiteral("\r\n - Deve reconstruir ficheiros."), MessageKind::Error);
+        else
+            Tell(QStringLiteral("\rErro nº ") + QString::number(e.code()) + QStringLiteral("(Comuns)") + QStringLiteral("\r") + QStringLiteral("\n") + e.message(),
+                 MessageKind::Error);
+    }
+}
+
+bool DataModule::startupTableCheck()
+{
+    try {
+        checkTables(false, true);
+        return true;
+    } catch (const TableFailure &f) {
+        // A table of a newer program: rebuilding it here would throw away what that program keeps in it.
+        Tell(f.message(), MessageKind::Error);
+        return false;
+    } catch (...) {
+    }
+    try {
+        checkTables(true, false);
+        return true;
+    } catch (...) {
+        Tell(QStringLiteral("\rÉ necessário reconstruir ficheiros."), MessageKind::Warning);
+        return false;
+    }
+}
+
+void DataModule::rebuildFilesCommand()
+{
+    if (!Ask(QStringLiteral("\rConfirma reconstrução de ficheiros ?")))
+        return;
+    if (documentOpen_) {
+        rebuildDocumentTables();
+        return;
+    }
+    try {
+        checkTables(true, true);
+    } catch (const TableFailure &f) {
+        Tell(f.message(), MessageKind::Error);
+    }
+}
+
+std::optional<double> DataModule::coefficient(int taxYear, int year)
+{
+    if (!coefficients_ || !coefficients_->isOpen())
+        return BuiltInCoefficient(taxYear, year);
+    QSqlQuery q(coefficients_->connection());
+    q.prepare(QStringLiteral("SELECT Coeficiente FROM data WHERE Exercicio = ? AND Ano = ?"));
+    q.addBindValue(taxYear);
+    q.addBindValue(year);
+    if (q.exec() && q.next())
+        return q.value(0).toDouble();
+    return std::nullopt;
+}
+
+QString DataModule::householdDirFor(const QString &nif) const
+{
+    return ResolvePathNoCase(dataDir_, nif + QStringLiteral("/Ano2001")) + QLatin1Char('/');
+}
+
+QString DataModule::workingCopyPath() const { return pathIn(householdDir_, kWorkingCopy); }
+
+QString DataModule::documentTableBase(const QString &documentFileName)
+{
+    if (documentFileName.compare(QLatin1String("Definitivo.IRS"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Definitivo");
+    const QString name = QFileInfo(documentFileName).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+ConversionResult DataModule::openDocument(const QString &fileName)
+{
+    closeDocument();
+    QFile::remove(workingCopyPath());
+    const QString working = householdDir_ + kWorkingCopy;
+    const QString existing = FindEntryNoCase(householdDir_, fileName);
+    if (!existing.isEmpty()) {
+        QFile::copy(householdDir_ + existing, working);
+    } else {
+        IniFile source;
+        source.setFileName(householdDir_ + fileName.toLower());
+        source.writeString(QStringLiteral("Criacao"), QStringLiteral("Data"), CreationDateText(QDate::currentDate()));
+        source.flush(true);
+    }
+    document_.open(working);
+    document_.flush(true);
+    documentOpen_ = true;
+    documentFileName_ = existing.isEmpty() ? fileName : existing;
+    openDocumentTables(documentFileName_);
+    return ConvertDocument(document_);
+}
+
+void DataModule::closeDocument()
+{
+    if (documentOpen_)
+        document_.flush();
+    document_ = IniFile();
+    documentOpen_ = false;
+    documentFileName_.clear();
+    closeDocumentTables();
+}
+
+bool DataModule::flushDocument() { return !documentOpen_ || document_.flush(); }
+
+void DataModule::deleteWorkingCopy()
+{
+    if (!householdDir_.isEmpty())
+        QFile::remove(workingCopyPath());
+}
+
+void DataModule::createHouseholdFile(const QString &nif)
+{
+    closeDocument();
+    householdDir_ = householdDirFor(nif);
+    QDir().mkpath(householdDir_);
+    IniFile doc;
+    doc.setFileName(pathIn(householdDir_, QStringLiteral("Definitivo.IRS")));
+    doc.writeString(QStringLiteral("Criacao"), QStringLiteral("Data"), CreationDateText(QDate::currentDate()));
+    doc.flush(true);
+}
+
+void DataModule::openDocumentTables(const QString &documentFileName)
+{
+    closeDocumentTables();
+    memAnxF_.clear();
+    const QString base = documentTableBase(documentFileName);
+    annexF_ = std::make_unique<Table>(householdDir_, TableDefs::AnnexFProperties(base));
+    capitalGains_ = std::make_unique<Table>(householdDir_, TableDefs::CapitalGainsMap(base));
+    depreciation_ = std::make_unique<Table>(householdDir_, TableDefs::DepreciationMap(base));
+    auto ensureOrRebuild = [](Table &t) {
+        try {
+            EnsureTable(t, false);
+        } catch (...) {
+            EnsureTable(t, true);
+        }
+    };
+    EnsureTable(*annexF_, true);
+    ensureOrRebuild(*capitalGains_);
+    ensureOrRebuild(*depreciation_);
+    snapshotMaps();
+    loadMemAnxF();
+}
+
+void DataModule::closeDocumentTables()
+{
+    annexF_.reset();
+    capitalGains_.reset();
+    depreciation_.reset();
+}
+
+void DataModule::rebuildDocumentTables()
+{
+    for (Table *t : {depreciation_.get(), capitalGains_.get(), annexF_.get()}) {
+        if (!t)
+            continue;
+        try {
+            EnsureTable(*t, true);
+        } catch (...) {
+            // failures of this rebuild are ignored
+        }
+    }
+}
+
+void DataModule::copyMapFiles(bool toSnapshot)
+{
+    for (Table *t : {capitalGains_.get(), depreciation_.get()}) {
+        if (!t)
+            continue;
+        const QString dat = t->filePath();
+        const QString idx = t->indexFilePath();
+        const QString bak = pathIn(householdDir_, withExtension(QFileInfo(dat).fileName(), QStringLiteral(".BAK")));
+        const QString idk = pathIn(householdDir_, withExtension(QFileInfo(dat).fileName(), QStringLiteral(".IDK")));
+        if (toSnapshot) {
+            if (QFileInfo::exists(dat))
+                CopyFileOver(dat, bak);
+            if (QFileInfo::exists(idx))
+                CopyFileOver(idx, idk);
+        } else {
+            if (QFileInfo::exists(bak))
+                CopyFileOver(bak, dat);
+            if (QFileInfo::exists(idk))
+                CopyFileOver(idk, idx);
+        }
+    }
+}
+
+namespace {
+
+// Closes both maps for a file-level operation and reopens them afterwards when they were open.
+class MapsClosed {
+public:
+    MapsClosed(Table *a, Table *b) : a_(a), b_(b), wasOpen_((a && a->isOpen()) || (b && b->isOpen()))
+    {
+        if (wasOpen_) {
+            if (a_) a_->close();
+            if (b_) b_->close();
+        }
+    }
+    ~MapsClosed() { reopen(); }
+    void reopen()
+    {
+        if (!wasOpen_)
+            return;
+        wasOpen_ = false;
+        for (Table *t : {a_, b_})
+            if (t)
+                try { t->open(); } catch (const EngineError &) {}
+    }
+    void setTables(Table *a, Table *b) { a_ = a; b_ = b; }
+    bool wasOpen() const { return wasOpen_; }
+
+private:
+    Table *a_, *b_;
+    bool wasOpen_;
+};
+
+} // namespace
+
+void DataModule::snapshotMaps()
+{
+    MapsClosed closed(capitalGains_.get(), depreciation_.get());
+    copyMapFiles(true);
+}
+
+void DataModule::revertMaps()
+{
+    MapsClosed closed(capitalGains_.get(), depreciation_.get());
+    copyMapFiles(false);
+}
+
+void DataModule::saveMapsAs(const QString &name)
+{
+    if (!capitalGains_ || !depreciation_)
+        return;
+    MapsClosed closed(capitalGains_.get(), depreciation_.get());
+    for (Table *t : {capitalGains_.get(), depreciation_.get()}) {
+        const QString suffix = t == capitalGains_.get() ? QStringLiteral("-MV") : QStringLiteral("-RA");
+        CopyFileOver(t->filePath(), householdDir_ + name + suffix + QStringLiteral(".DAT"));
+        if (QFileInfo::exists(t->indexFilePath()))
+            CopyFileOver(t->indexFilePath(), householdDir_ + name + suffix + QStringLiteral(".IDX"));
+    }
+    copyMapFiles(false); // the current maps go back to their snapshot
+    if (closed.wasOpen()) {
+        capitalGains_->setDef(TableDefs::CapitalGainsMap(name));
+        depreciation_->setDef(TableDefs::DepreciationMap(name));
+    }
+    copyMapFiles(true);
+}
+
+void DataModule::loadMemAnxF()
+{
+    memAnxF_.clear();
+    if (!annexF_ || !annexF_->isOpen())
+        return;
+    for (const QVariantMap &row : annexF_->rows()) {
+        QVector<QVariant> values;
+        for (const FieldDef &f : memAnxF_.fields) {
+            QVariant v = row.value(f.name);
+            if (f.name == QLatin1String("Contit"))
+                v = int(v.toDouble());
+            values << v;
+        }
+        memAnxF_.appendRow(values);
+    }
+}
+
+void DataModule::saveMemAnxF()
+{
+    if (!annexF_ || !annexF_->isOpen())
+        return;
+    QSqlDatabase db = annexF_->connection();
+    db.transaction();
+    QSqlQuery(db).exec(QStringLiteral("DELETE FROM data"));
+    for (const auto &row : memAnxF_.rows) {
+        QVariantMap values;
+        for (int i = 0; i < memAnxF_.fields.size(); ++i)
+            values.insert(memAnxF_.fields[i].name, row.value(i));
+        annexF_->insert(values);
+    }
+    db.commit();
+}
+
+void SetIdentity(const QString &dir, const QString &name, const QString &nif)
+{
+    QStringList files = ListFilesNoCase(dir, QStringLiteral("*.IRS")) + ListFilesNoCase(dir, QStringLiteral("*.SMU"));
+    for (const QString &f : files) {
+        if (f.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
+            continue;
+        IniFile doc(WithTrailingSeparator(dir) + f);
+        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"), name);
+        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("NFC_A"), nif);
+        doc.flush();
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "MemTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace tav {
+
+// Taxpayer number (NIF): nine characters with a check digit (weights 9..2, modulo 11).
+bool NifValid(const QString &nif);
+// True for an empty text; otherwise NifValid. When invalid and warn is set, warns (advisory only).
+bool CheckNif(const QString &nif, bool warn);
+// Bank account number (NIB): 21 characters, the last two a check of the first 19 (modulo 97).
+bool NibValid(const QString &nib);
+
+// The box texts of an amount on an official form: part 1 thousands and above, 2 units, 3 cents.
+QString AmountPart(int part, bool fill, bool skipZero, double x);
+
+QString DayText(const QDate &date);
+QString MonthText(const QDate &date);
+QString YearText(const QDate &date);
+bool IsDate(const QString &text);       // DD-MM-YYYY or DD/MM/YYYY
+bool IsBlank(const QString &text);      // only characters of code 32 or less
+double FloatOr(const QString &text, double def);
+QString PadLeft(const QString &text, int width, QChar c);
+QString PadRight(const QString &text, int width, QChar c);
+QString Repeat(int count, QChar c);
+QString RemoveChar(const QString &text, QChar c);
+QString ReplaceChar(const QString &text, QChar from, QChar to);
+
+// Day counts since 30-12-1899, the form in which documents keep dates as numbers.
+double DateToDayCount(const QDate &date);
+QDate DayCountToDate(double days);
+QString CreationDateText(const QDate &date); // "DD-MM-YYYY"
+
+// Walks dir and its subdirectories; adds the directory (with a trailing "/") of every file named fileName
+// without regard to case.
+void FindFileDirs(const QString &dir, const QString &fileName, QStringList &list);
+
+// An in-memory table kept in a section of an INI file: Registos, Campos, and "row.Field" keys.
+void SaveTableToSection(const MemTable &table, const QString &iniFileName, const QString &section);
+void LoadTableFromSection(MemTable &table, const QString &iniFileName, const QString &section);
+
+} // namespace tav
