@@ -259,8 +259,8 @@ ConversionResult DataModule::openDocument(const QString &fileName)
     document_.open(working);
     document_.flush(true);
     documentOpen_ = true;
-    documentFileName_ = existing.isEmpty() ? fileName : existing;
-    openDocumentTables(documentFileName_);
+    documentFileName_ = fileName;
+    openDocumentTables(fileName); // tables take the name as the caller spells it, whatever the file's case
     return ConvertDocument(document_);
 }
 
