@@ -1,0 +1,66 @@
+#include "AppStartup.h"
+
+#include "DataModule.h"
+#include "GuiMessages.h"
+#include "MainWindow.h"
+#include "MessageService.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "Version.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace tav {
+
+AppStartup::AppStartup() = default;
+
+AppStartup::~AppStartup()
+{
+    InstallRebuildObserver(nullptr);
+    main_.reset();
+    data_.reset();
+}
+
+HouseholdsListWindow *AppStartup::householdsList() const
+{
+    return main_ ? main_->findChild<HouseholdsListWindow *>() : nullptr;
+}
+
+bool AppStartup::run(QSize screenSize)
+{
+    Settings &settings = Settings::instance();
+    MigrateFromFamily(settings);
+    const QString programVersion = FileVersion();
+
+    if (!screenSize.isValid() && QGuiApplication::primaryScreen())
+        screenSize = QGuiApplication::primaryScreen()->size();
+    const QString tooSmall = ScreenTooSmallMessage(screenSize.width(), screenSize.height());
+    if (!tooSmall.isEmpty()) {
+        Tell(tooSmall, MessageKind::Error);
+        return false;
+    }
+    if (!CheckVersion(settings, programVersion))
+        return false;
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavessa"));
+
+    main_ = std::make_unique<TFMain>();
+    if (QAction *fromFamily = main_->action(QStringLiteral("Do Quilmar")))
+        fromFamily->setEnabled(FamilyImportEnabled(settings));
+    main_->show();
+
+    InstallRebuildObserver(new RebuildWindow(main_.get())); // owned by the main window
+    data_ = std::make_unique<DataModule>();
+    const QString dataDir = ChooseDataDirectory(settings, ProgramDirectory(), UserDataDirectory());
+    data_->openDatabases(dataDir);
+    tablesReady_ = data_->startupTableCheck();
+    main_->setDataModule(data_.get());
+
+    auto *list = new HouseholdsListWindow(main_.get());
+    main_->setHouseholdsList(list);
+    list->centreOnMain();
+    list->show();
+    return true;
+}
+
+} // namespace tav
