@@ -1,0 +1,650 @@
+#include "BackupFile.h"
+
+#include "ArchiveIO.h"
+#include "ArchiveNames.h"
+#include "BackupFileSelector.h"
+#include "BlockCodec.h"
+#include "CasePath.h"
+#include "DosDateTime.h"
+#include "FileListText.h"
+#include "IniFile.h"
+#include "MessageService.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tav {
+
+const QString TBackupFile::StreamName = QStringLiteral(":STREAM");
+
+namespace {
+
+const QString NeedDiskText = QStringLiteral("Insira o disco %s e prima OK para continuar.");
+
+// The existing spelling of path's file name in its folder, or path itself when there is none.
+QString ExistingSpelling(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString found = FindEntryNoCase(info.path(), info.fileName());
+    return found.isEmpty() ? path : WithTrailingSeparator(info.path()) + found;
+}
+
+// Marks the component busy for the lifetime of an operation.
+class RunningGuard {
+public:
+    explicit RunningGuard(bool &flag) : flag_(flag) { flag_ = true; }
+    ~RunningGuard() { flag_ = false; }
+
+private:
+    bool &flag_;
+};
+
+} // namespace
+
+// The file a restore is writing, kept open across volume changes until its entry ends.
+struct TBackupFile::RestoreTarget {
+    QFile file;
+    QString name;
+    qint32 storedDate = 0;
+    bool active() const { return file.isOpen(); }
+};
+
+TBackupFile::TBackupFile() = default;
+TBackupFile::~TBackupFile() = default;
+
+void TBackupFile::start()
+{
+    lastError_ = beNone;
+    errorDetail_.clear();
+    continue_ = true;
+    bytesDone_ = 0;
+    fileCount_ = 0;
+    currentFile_.clear();
+    volume_ = 1;
+}
+
+void TBackupFile::recordError(int code, const QString &detail)
+{
+    lastError_ = code;
+    errorDetail_ = detail;
+}
+
+void TBackupFile::fail(int code, const QString &detail)
+{
+    recordError(code, detail);
+    continue_ = false;
+}
+
+void TBackupFile::reportError()
+{
+    if (lastError_ == beNone)
+        return;
+    if (OnError)
+        OnError(lastError_, BackupErrorText(lastError_));
+    else
+        ShowMessage(MessageKind::Error, BackupErrorText(lastError_), int(MessageButton::Ok));
+}
+
+void TBackupFile::progress(const QString &fileName)
+{
+    currentFile_ = fileName;
+    int percent = 0;
+    if (totalBytes_ > 0)
+        percent = int(std::lround(double(bytesDone_) * 100.0 / double(totalBytes_)));
+    percent = qBound(0, percent, 100);
+    if (OnProgress) {
+        bool proceed = continue_;
+        OnProgress(fileName, percent, proceed);
+        if (!proceed)
+            continue_ = false;
+    }
+    // Lets a window's cancel button through while the work runs in the GUI thread.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+        QCoreApplication::processEvents();
+}
+
+bool TBackupFile::askForDisk(int volume)
+{
+    bool proceed = true;
+    if (OnNeedDisk)
+        OnNeedDisk(quint16(volume), proceed);
+    else
+        proceed = ShowMessage(MessageKind::Information, QString(NeedDiskText).replace(QLatin1String("%s"), QString::number(volume)),
+                              MessageButton::Ok | MessageButton::Cancel)
+                  == MessageButton::Ok;
+    if (!proceed)
+        continue_ = false;
+    return proceed;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Backup
+
+bool TBackupFile::Backup(const QStringList &specifications, const QString &archiveName)
+{
+    if (running_)
+        return false;
+    RunningGuard running(running_);
+    start();
+    archiveName_ = archiveName;
+    const bool toStream = isStream(archiveName);
+    bool completed = false;
+
+    // A volume must take at least one block after its signature, or the backup would open volumes forever.
+    if (!toStream && MaxSize != 0 && MaxSize <= archive::VolumeReserve + archive::SignatureSize) {
+        fail(beVolumeTooSmall, QString::number(MaxSize));
+        reportError();
+        return false;
+    }
+
+    BackupFileSelector selector(toStream ? QString() : archiveName, BackupFullPath);
+    for (const QString &spec : specifications)
+        selector.add(spec);
+    const std::vector<SelectedFile> &files = selector.files();
+    progress(QString());
+    bytesDone_ = 0;
+    fileCount_ = 0;
+
+    qint64 total = 0;
+    for (const SelectedFile &f : files) {
+        const QFileInfo info(f.localPath);
+        if (info.exists())
+            total += info.size();
+    }
+    // The file list travels in memory instead of a temporary file; the stored entry is the same.
+    QByteArray fileList;
+    if (SaveFileID) {
+        FileListText text;
+        for (const SelectedFile &f : files) {
+            const QFileInfo info(f.localPath);
+            if (info.exists())
+                text.append({f.storedName, ToDosDateTime(info.lastModified()), info.size()});
+        }
+        fileList = text.encoded();
+        total += fileList.size();
+    }
+    totalBytes_ = total;
+
+    compressor_ = std::make_unique<BlockCompressor>(ZlibLevel(CompressionLevel));
+    sourceBuffer_.resize(archive::BlockSize);
+    writer_ = std::make_unique<ArchiveWriter>();
+    bool opened = false;
+    if (toStream) {
+        opened = Stream && Stream->isWritable();
+        writer_->reset(Stream);
+    } else {
+        opened = openVolumeForWrite(archiveName);
+    }
+    if (!opened) {
+        fail(beWriteArchive, archiveName);
+    } else {
+        // The header keeps total bytes in 32 bits.
+        const qint32 headerTotal = qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max()));
+        if (!writer_->writeString(EncodeWindows1252(BackupTitle)) || !writer_->writeInt32(headerTotal)
+            || !writer_->writeInt32(qint32(files.size())))
+            fail(beWriteArchive, archiveName);
+    }
+
+    if (continue_ && SaveFileID) {
+        QBuffer listSource(&fileList);
+        listSource.open(QIODevice::ReadOnly);
+        currentFile_ = QString::fromLatin1(archive::FileListName());
+        storeEntry(listSource, archive::FileListName(), ToDosDateTime(QDateTime::currentDateTime()));
+    }
+    for (const SelectedFile &f : files) {
+        if (!continue_)
+            break;
+        if (!QFileInfo::exists(f.localPath))
+            continue;
+        QFile source(f.localPath);
+        currentFile_ = f.storedName;
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            fail(beReadFile, f.localPath);
+            break;
+        }
+        if (storeEntry(source, EncodeWindows1252(f.storedName), FileDosDateTime(f.localPath)))
+            ++fileCount_;
+    }
+
+    if (continue_) {
+        if (writer_->writeInt32(0))
+            completed = true;
+        else
+            fail(beWriteArchive, archiveName);
+    }
+    if (!toStream && volumeFile_ && !closeVolume() && completed) {
+        completed = false;
+        fail(beWriteArchive, volumeFile_ ? volumeFile_->fileName() : archiveName);
+    }
+    volumeFile_.reset();
+    writer_.reset();
+    compressor_.reset();
+    bytesDone_ = totalBytes_;
+    progress(QString());
+    reportError();
+    return completed && lastError_ == beNone;
+}
+
+bool TBackupFile::storeEntry(QIODevice &source, const QByteArray &storedName, qint32 dosDateTime)
+{
+    if (!writer_->writeString(storedName) || !writer_->writeInt32(dosDateTime)) {
+        fail(beWriteArchive, archiveName_);
+        return false;
+    }
+    qint64 left = source.size();
+    for (;;) {
+        writeSegment(source, left);
+        if (left == 0 || !continue_)
+            break;
+        if (!changeVolume())
+            break;
+    }
+    return continue_ && left == 0;
+}
+
+void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
+{
+    if (!writer_->writeBytes(archive::Signature())) {
+        fail(beWriteArchive, archiveName_);
+        return;
+    }
+    const qint64 limit = MaxSize - archive::VolumeReserve;
+    const bool limited = MaxSize != 0 && !isStream(archiveName_);
+    while (left > 0 && continue_) {
+        if (limited && writer_->position() >= limit)
+            break;
+        const qint64 wanted = std::min<qint64>(left, archive::BlockSize);
+        const qint64 got = source.read(sourceBuffer_.data(), wanted);
+        if (got < 0) {
+            fail(beReadFile, currentFile_);
+            return;
+        }
+        if (got == 0) { // the file became shorter since it was opened: store what there was
+            left = 0;
+            break;
+        }
+        if (!compressor_->compress(sourceBuffer_.constData(), int(got), blockBuffer_)) {
+            fail(beCompression, currentFile_);
+            return;
+        }
+        bool written;
+        if (blockBuffer_.size() <= archive::BlockSize)
+            written = writer_->writeInt32(qint32(blockBuffer_.size())) && writer_->writeBytes(blockBuffer_);
+        else
+            written = writer_->writeInt32(-qint32(got)) && writer_->writeBytes(sourceBuffer_.constData(), got);
+        if (!written) {
+            fail(beWriteArchive, archiveName_);
+            return;
+        }
+        left -= got;
+        bytesDone_ += got;
+        progress(currentFile_);
+    }
+    if (!writer_->writeInt32(0))
+        fail(beWriteArchive, archiveName_);
+}
+
+bool TBackupFile::changeVolume()
+{
+    if (volume_ >= archive::MaxVolumes) {
+        fail(beTooManyVolumes, archiveName_);
+        return false;
+    }
+    const int next = volume_ + 1;
+    if (!writer_->writeString(archive::VolumeChangeRecord(next)) || !closeVolume()) {
+        fail(beWriteArchive, volumeFile_ ? volumeFile_->fileName() : archiveName_);
+        return false;
+    }
+    volume_ = next;
+    if (!askForDisk(next))
+        return false;
+    const QString path = VolumeName(archiveName_, next);
+    if (!openVolumeForWrite(path)) {
+        fail(beWriteArchive, path);
+        return false;
+    }
+    return true;
+}
+
+bool TBackupFile::openVolumeForWrite(const QString &path)
+{
+    volumeFile_ = std::make_unique<QFile>(path);
+    if (!volumeFile_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    writer_->reset(volumeFile_.get());
+    return true;
+}
+
+bool TBackupFile::closeVolume()
+{
+    if (!volumeFile_ || !volumeFile_->isOpen())
+        return true;
+    const bool flushed = volumeFile_->flush();
+    volumeFile_->close();
+    const bool ok = flushed && volumeFile_->error() == QFileDevice::NoError;
+    writer_->reset(nullptr);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Restore and information
+
+bool TBackupFile::openVolumeForRead(const QString &path)
+{
+    volumeFile_ = std::make_unique<QFile>(path);
+    if (!volumeFile_->open(QIODevice::ReadOnly))
+        return false;
+    reader_->reset(volumeFile_.get());
+    return true;
+}
+
+bool TBackupFile::openNextVolume(int volume)
+{
+    if (isStream(archiveName_)) { // a stream has no further volumes to open
+        fail(beReadArchive, VolumeName(archiveName_, volume));
+        return false;
+    }
+    volumeFile_.reset();
+    reader_->reset(nullptr);
+    const QString wanted = VolumeName(archiveName_, volume);
+    QString path;
+    do {
+        if (!askForDisk(volume))
+            return false;
+        path = ExistingSpelling(wanted);
+    } while (!QFileInfo::exists(path));
+    if (!openVolumeForRead(path)) {
+        fail(beReadArchive, path);
+        return false;
+    }
+    volume_ = volume;
+    return true;
+}
+
+bool TBackupFile::readHeader()
+{
+    qint32 titleLength = 0;
+    QByteArray title;
+    qint32 total = 0;
+    qint32 count = 0;
+    if (!reader_->readInt32(titleLength) || !reader_->readBytes(titleLength, archive::MaxNameLength, title)
+        || !reader_->readInt32(total) || !reader_->readInt32(count))
+        return false;
+    BackupTitle = DecodeWindows1252(title);
+    totalBytes_ = total;
+    fileCount_ = count;
+    return true;
+}
+
+bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint64 limit)
+{
+    QByteArray signature;
+    if (!reader_->readBytes(archive::SignatureSize, signature) || signature != archive::Signature()) {
+        fail(beInvalidArchive, archiveName_);
+        return false;
+    }
+    for (;;) {
+        qint32 n = 0;
+        if (!reader_->readInt32(n)) {
+            fail(beInvalidArchive, archiveName_);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!continue_)
+            return false;
+        if (n > archive::BlockSize || n < -archive::BlockSize
+            || !reader_->readBytes(std::abs(n), archive::BlockSize, sourceBuffer_)) {
+            fail(beInvalidArchive, archiveName_);
+            return false;
+        }
+        if (!target)
+            continue;
+        const QByteArray *data = &sourceBuffer_;
+        if (n > 0) {
+            if (!expander_->expand(sourceBuffer_.constData(), n, blockBuffer_)) {
+                fail(beCompression, targetName);
+                return false;
+            }
+            data = &blockBuffer_;
+        }
+        if (limit >= 0 && target->size() + data->size() > limit) {
+            fail(beInvalidArchive, archiveName_);
+            return false;
+        }
+        if (target->write(*data) != data->size()) {
+            fail(beReadFile, targetName);
+            return false;
+        }
+        bytesDone_ += data->size();
+        if (limit < 0)
+            progress(targetName);
+    }
+}
+
+bool TBackupFile::decide(const QString &targetPath, qint32 storedDate) const
+{
+    const QFileInfo info(targetPath);
+    const bool exists = info.exists();
+    const bool older = exists && DosDateTimeBefore(ToDosDateTime(info.lastModified()), storedDate);
+    switch (RestoreMode) {
+    case rmAll:
+        return true;
+    case rmNoOverwrite:
+        return !exists;
+    case rmNewer:
+        return !exists || older;
+    case rmExisting:
+        return exists;
+    case rmExistingNewer:
+        return older;
+    }
+    return false;
+}
+
+bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, qint32 storedDate)
+{
+    const bool fullPath = RestoreFullPath || destination_.isEmpty();
+    const QString relative = RestoreRelativePath(storedName, fullPath);
+    if (relative.isEmpty()) {
+        // A name that would leave the destination folder is refused; the other entries are restored.
+        recordError(beUnsafeName, storedName);
+        return false;
+    }
+    const QString base = destination_.isEmpty() ? QDir::currentPath() : destination_;
+    QString targetPath = ResolvePathNoCase(base, relative);
+    bool doRestore = decide(targetPath, storedDate);
+    if (OnRestoreFile)
+        OnRestoreFile(targetPath, storedDate, doRestore);
+    if (!doRestore)
+        return false;
+
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        fail(beReadFile, targetPath);
+        return false;
+    }
+    target.file.setFileName(targetPath);
+    if (!target.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(beReadFile, targetPath);
+        return false;
+    }
+    target.name = targetPath;
+    target.storedDate = storedDate;
+    return true;
+}
+
+void TBackupFile::finishTarget(RestoreTarget &target)
+{
+    if (!target.active())
+        return;
+    if (continue_) {
+        ++fileCount_;
+        if (OnFileRestored)
+            OnFileRestored(target.name, target.file);
+        bool ok = target.file.flush();
+        const QDateTime date = FromDosDateTime(target.storedDate);
+        if (date.isValid())
+            target.file.setFileTime(date, QFileDevice::FileModificationTime);
+        target.file.close();
+        ok = ok && target.file.error() == QFileDevice::NoError;
+        if (!ok)
+            fail(beReadFile, target.name);
+    } else {
+        target.file.close(); // a stopped restore leaves what it wrote
+    }
+}
+
+bool TBackupFile::Restore(const QString &archiveName, const QString &destination)
+{
+    if (running_)
+        return false;
+    const bool fromStream = isStream(archiveName);
+    if (!fromStream && !QFileInfo::exists(archiveName))
+        return false;
+    RunningGuard running(running_);
+    start();
+    archiveName_ = archiveName;
+    destination_ = destination;
+    reader_ = std::make_unique<ArchiveReader>();
+    expander_ = std::make_unique<BlockExpander>();
+    bool reachedEnd = false;
+
+    bool opened = false;
+    if (fromStream) {
+        opened = Stream && Stream->isReadable();
+        reader_->reset(Stream);
+    } else {
+        opened = openVolumeForRead(archiveName);
+    }
+    if (!opened)
+        fail(beReadArchive, archiveName);
+    else if (!readHeader())
+        fail(beInvalidArchive, archiveName);
+    fileCount_ = 0;
+    bytesDone_ = 0;
+
+    RestoreTarget target;
+    while (continue_) {
+        qint32 n = 0;
+        QByteArray name;
+        if (!reader_->readInt32(n) || n < 0 || !reader_->readBytes(n, archive::MaxNameLength, name)) {
+            fail(beInvalidArchive, archiveName_);
+            break;
+        }
+        if (n == 0) {
+            finishTarget(target);
+            reachedEnd = true;
+            break;
+        }
+        if (archive::IsVolumeChange(name)) {
+            const int next = archive::VolumeChangeNumber(name);
+            if (next != volume_ + 1) { // also keeps a damaged chain from looping over the same volume
+                fail(beInvalidArchive, archiveName_);
+                break;
+            }
+            if (!openNextVolume(next))
+                break;
+            readSegment(target.active() ? &target.file : nullptr, target.name);
+            continue;
+        }
+        finishTarget(target);
+        qint32 storedDate = 0;
+        if (!continue_ || !reader_->readInt32(storedDate)) {
+            if (continue_)
+                fail(beInvalidArchive, archiveName_);
+            break;
+        }
+        if (name != archive::FileListName())
+            beginTarget(target, DecodeWindows1252(name), storedDate);
+        if (!continue_)
+            break;
+        readSegment(target.active() ? &target.file : nullptr, target.name);
+    }
+    finishTarget(target);
+
+    volumeFile_.reset();
+    reader_.reset();
+    expander_.reset();
+    progress(QString());
+    reportError();
+    return reachedEnd && continue_ && lastError_ == beNone;
+}
+
+QString TBackupFile::Information(const QString &archiveName, QStringList *fileList)
+{
+    if (running_)
+        return QString();
+    if (fileList)
+        fileList->clear();
+    const bool fromStream = isStream(archiveName);
+    if (!fromStream && !QFileInfo::exists(archiveName))
+        return QString();
+    RunningGuard running(running_);
+    start();
+    archiveName_ = archiveName;
+    reader_ = std::make_unique<ArchiveReader>();
+    expander_ = std::make_unique<BlockExpander>();
+    QString title;
+
+    bool opened = false;
+    if (fromStream) {
+        opened = Stream && Stream->isReadable();
+        reader_->reset(Stream);
+    } else {
+        opened = openVolumeForRead(archiveName);
+    }
+    if (!opened) {
+        fail(beReadArchive, archiveName);
+    } else if (!readHeader()) {
+        fail(beInvalidArchive, archiveName);
+    } else {
+        title = BackupTitle;
+        qint32 n = 0;
+        QByteArray name;
+        qint32 date = 0;
+        if (fileList) {
+            if (!reader_->readInt32(n) || n < 0 || !reader_->readBytes(n, archive::MaxNameLength, name))
+                fail(beInvalidArchive, archiveName);
+        }
+        if (continue_ && fileList && name == archive::FileListName()) {
+            QByteArray text;
+            QBuffer buffer(&text);
+            buffer.open(QIODevice::WriteOnly);
+            bool ok = reader_->readInt32(date);
+            if (!ok)
+                fail(beInvalidArchive, archiveName);
+            ok = ok && readSegment(&buffer, archiveName, archive::MaxFileListLength);
+            // A long list may go on in the next volumes; anything else after it is not needed here.
+            while (ok && reader_->readInt32(n) && n == archive::VolumeChangeLength
+                   && reader_->readBytes(n, archive::MaxNameLength, name) && archive::IsVolumeChange(name)) {
+                const int next = archive::VolumeChangeNumber(name);
+                if (next != volume_ + 1) {
+                    fail(beInvalidArchive, archiveName);
+                    ok = false;
+                    break;
+                }
+                ok = openNextVolume(next) && readSegment(&buffer, archiveName, archive::MaxFileListLength);
+            }
+            if (ok)
+                *fileList = FileListText::lines(text);
+        }
+    }
+    volumeFile_.reset();
+    reader_.reset();
+    expander_.reset();
+    reportError();
+    return lastError_ == beNone ? title : QString();
+}
+
+} // namespace tav
