@@ -19,7 +19,13 @@ const char16_t kHigh1252[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fold(const QString &name) { return name.trimmed().toCaseFolded(); }
+// Names are looked up as given; blanks around them are rare, so trimming copies only when there are some.
+NoCaseName fold(const QString &name)
+{
+    if (!name.isEmpty() && (name.front().isSpace() || name.back().isSpace()))
+        return NoCaseName{name.trimmed()};
+    return NoCaseName{name};
+}
 
 QString trimmedValue(const QString &v) { return v.trimmed(); }
 
@@ -34,6 +40,17 @@ QByteArray trimBytes(const QByteArray &b)
 }
 
 } // namespace
+
+size_t qHash(const NoCaseName &name, size_t seed) noexcept
+{
+    size_t h = seed ^ 0x9E3779B97F4A7C15ull;
+    for (QChar c : name.text) {
+        const char16_t u = c.unicode();
+        const char16_t folded = u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        h = (h ^ folded) * 0x100000001B3ull;
+    }
+    return h;
+}
 
 QString DecodeWindows1252(const QByteArray &bytes)
 {
@@ -170,7 +187,7 @@ void IniFile::Section::reindex()
     keyIndex.clear();
     for (int i = 0; i < int(lines.size()); ++i)
         if (!lines[i].key.isEmpty()) {
-            const QString k = fold(lines[i].key);
+            const NoCaseName k = fold(lines[i].key);
             if (!keyIndex.contains(k))
                 keyIndex.insert(k, i);
         }
@@ -180,7 +197,7 @@ void IniFile::reindexSections()
 {
     sectionIndex_.clear();
     for (int i = 0; i < int(sections_.size()); ++i) {
-        const QString k = fold(sections_[i].name);
+        const NoCaseName k = fold(sections_[i].name);
         if (!sectionIndex_.contains(k))
             sectionIndex_.insert(k, i);
     }
@@ -449,7 +466,7 @@ QStringList IniFile::sectionNames() const
 
 void IniFile::eraseSection(const QString &section)
 {
-    const QString k = fold(section);
+    const NoCaseName k = fold(section);
     bool erased = false;
     for (auto it = sections_.begin(); it != sections_.end();) {
         if (fold(it->name) == k) {

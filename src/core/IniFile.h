@@ -8,6 +8,13 @@
 
 namespace tav {
 
+// A section or key name that hashes and compares without regard to case, without making a folded copy.
+struct NoCaseName {
+    QString text;
+    bool operator==(const NoCaseName &other) const { return text.compare(other.text, Qt::CaseInsensitive) == 0; }
+};
+size_t qHash(const NoCaseName &name, size_t seed = 0) noexcept;
+
 // An INI text document with the rules of the classic Windows profile files: Windows-1252 on disk, CRLF lines,
 // section and key names compared without regard to case, surrounding blanks of names and values not kept,
 // at most 2047 characters of a value read back. A write replaces the value where it stands, or appends the line
@@ -67,8 +74,7 @@ private:
         QString name;
         QByteArray header; // the header line as read (empty: written from name)
         std::vector<Line> lines;
-        QHash<QString, int> keyIndex; // folded key -> line (first occurrence)
-        bool erased = false;
+        QHash<NoCaseName, int> keyIndex; // key -> line (first occurrence)
         void reindex();
     };
 
@@ -81,7 +87,7 @@ private:
     QString fileName_;
     QByteArray preamble_; // lines before the first section
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_;
+    QHash<NoCaseName, int> sectionIndex_;
     bool modified_ = false;
     mutable QString error_;
 };
