@@ -1,0 +1,66 @@
+#include "AnnexHBenefits.h"
+
+#include "IniFile.h"
+
+namespace tav {
+
+namespace {
+
+const QString Section = QStringLiteral("Anexo-H");
+constexpr int BenefitLines = 18;
+
+struct BenefitLine {
+    QString code;
+    QString holder;
+    double value;
+};
+
+BenefitLine readLine(const IniFile &doc, int n)
+{
+    const QString prefix = QString::number(n);
+    BenefitLine line;
+    line.code = doc.readString(Section, prefix + QStringLiteral("Cod")).trimmed();
+    if (line.code.isEmpty())
+        return line;
+    line.holder = doc.readString(Section, prefix + QStringLiteral("Tit"));
+    if (line.holder.isEmpty())
+        line.holder = QStringLiteral("X"); // a line without holder belongs to no subject
+    line.value = doc.readFloat(Section, prefix + QStringLiteral("Val"), 0);
+    return line;
+}
+
+} // namespace
+
+double AnnexHBenefit(const IniFile &document, const QString &code, QChar subject)
+{
+    const QString consolidated = QStringLiteral("Anexo-H-Benef");
+    if (document.sectionExists(consolidated))
+        return document.readFloat(consolidated, code + subject, 0);
+
+    const QString taxpayerNumber = document.readString(QStringLiteral("Agregado"), QStringLiteral("NFC_") + subject);
+    double total = 0;
+    for (int n = 1; n <= BenefitLines; ++n) {
+        const BenefitLine line = readLine(document, n);
+        if (line.code.isEmpty())
+            break;
+        if (line.code == code && (line.holder.at(0) == subject || line.holder == taxpayerNumber))
+            total += line.value;
+    }
+    return total;
+}
+
+double AnnexHBenefit(const IniFile &document, const QString &code)
+{
+    const int wanted = code.toInt();
+    double total = 0;
+    for (int n = 1; n <= BenefitLines; ++n) {
+        const BenefitLine line = readLine(document, n);
+        if (line.code.isEmpty() || line.code.toInt() > wanted)
+            break;
+        if (line.code == code)
+            total += line.value;
+    }
+    return total;
+}
+
+} // namespace tav

@@ -1,0 +1,68 @@
+#include "CalculationTrace.h"
+
+#include "Rounding.h"
+
+#include <cmath>
+
+namespace tav {
+
+namespace {
+
+QString formatCents(double amount, bool thousands)
+{
+    const qint64 cents = std::llround(Round2(amount) * 100);
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    QString whole = QString::number(magnitude / 100);
+    if (thousands)
+        for (int i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char('.'));
+    const qint64 fraction = magnitude % 100;
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    text += whole + QLatin1Char(',') + QLatin1Char(char('0' + fraction / 10)) + QLatin1Char(char('0' + fraction % 10));
+    return text + QStringLiteral(" EUR");
+}
+
+} // namespace
+
+QString FormatTraceAmount(double amount) { return formatCents(amount, true); }
+QString FormatTraceAmountPlain(double amount) { return formatCents(amount, false); }
+
+void TracePrinter::line(const QString &text)
+{
+    if (!sink_ || finished_)
+        return;
+    if (!opened_) {
+        sink_->open();
+        opened_ = true;
+    }
+    if (linesOnPage_ > LinesPerPage - 1) {
+        sink_->write(QByteArray("\f"));
+        linesOnPage_ = 0;
+    }
+    sink_->write(text.toLatin1() + "\n\r");
+    ++linesOnPage_;
+}
+
+void TracePrinter::amount(const QString &label, double value)
+{
+    line(label + FormatTraceAmount(value).rightJustified(AmountWidth, QLatin1Char(' ')));
+}
+
+void TracePrinter::plainAmount(const QString &label, double value)
+{
+    line(label + FormatTraceAmountPlain(value).rightJustified(AmountWidth, QLatin1Char(' ')));
+}
+
+void TracePrinter::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (!opened_)
+        return;
+    if (linesOnPage_ > 0)
+        sink_->write(QByteArray("\f"));
+    sink_->close();
+}
+
+} // namespace tav
