@@ -290,19 +290,29 @@ TEST_F(BackupTest, OnRestoreFileCanRenameOrSkip)
 TEST_F(BackupTest, ProgressRunsFromZeroToOneHundred)
 {
     writeFile(QStringLiteral("a.irs"), TextBytes(50000));
+    for (int i = 0; i < 300; ++i)
+        writeFile(QStringLiteral("ficheiro_pequeno_%1.irs").arg(i), "x");
     tav::TBackupFile &backup = component();
-    std::vector<int> percents;
-    QStringList names;
-    backup.OnProgress = [&](const QString &name, int percent, bool &) {
-        percents.push_back(percent);
-        names << name;
-    };
-    ASSERT_TRUE(backup.Backup({QStringLiteral("*.irs")}, path(QStringLiteral("p.001"))));
-    ASSERT_GE(percents.size(), 5u); // start, four blocks, end
-    EXPECT_EQ(percents.front(), 0);
-    EXPECT_EQ(percents.back(), 100);
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-    EXPECT_TRUE(names.contains(QStringLiteral("a.irs")));
+    backup.SaveFileID = true; // the list counts in the total (a tenth here) but a restore never writes it
+    for (const bool restore : {false, true}) {
+        std::vector<int> percents;
+        QStringList names;
+        backup.OnProgress = [&](const QString &name, int percent, bool &) {
+            percents.push_back(percent);
+            names << name;
+        };
+        if (restore)
+            ASSERT_TRUE(backup.Restore(path(QStringLiteral("p.001")), path(QStringLiteral("dest"))));
+        else
+            ASSERT_TRUE(backup.Backup({QStringLiteral("*.irs")}, path(QStringLiteral("p.001"))));
+        ASSERT_GE(percents.size(), 5u) << restore; // four blocks and the end
+        EXPECT_EQ(percents.back(), 100) << restore;
+        if (restore) {
+            EXPECT_LT(percents[percents.size() - 2], 95);
+        }
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << restore;
+        EXPECT_TRUE(names.contains(restore ? path(QStringLiteral("dest/a.irs")) : QStringLiteral("a.irs"))) << restore;
+    }
 }
 
 } // namespace

@@ -93,11 +93,11 @@ void TBackupFile::reportError()
         ShowMessage(MessageKind::Error, BackupErrorText(lastError_), int(MessageButton::Ok));
 }
 
-void TBackupFile::progress(const QString &fileName)
+void TBackupFile::progress(const QString &fileName, int forcedPercent)
 {
     currentFile_ = fileName;
-    int percent = 0;
-    if (totalBytes_ > 0)
+    int percent = forcedPercent >= 0 ? forcedPercent : 0;
+    if (forcedPercent < 0 && totalBytes_ > 0)
         percent = int(std::lround(double(bytesDone_) * 100.0 / double(totalBytes_)));
     percent = qBound(0, percent, 100);
     if (OnProgress) {
@@ -150,7 +150,7 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
     for (const QString &spec : specifications)
         selector.add(spec);
     const std::vector<SelectedFile> &files = selector.files();
-    progress(QString());
+    progress(QString(), 0);
     bytesDone_ = 0;
     fileCount_ = 0;
 
@@ -228,8 +228,7 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
     volumeFile_.reset();
     writer_.reset();
     compressor_.reset();
-    bytesDone_ = totalBytes_;
-    progress(QString());
+    progress(QString(), 100);
     reportError();
     return completed && lastError_ == beNone;
 }
@@ -576,7 +575,7 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
     volumeFile_.reset();
     reader_.reset();
     expander_.reset();
-    progress(QString());
+    progress(QString(), 100);
     reportError();
     return reachedEnd && continue_ && lastError_ == beNone;
 }

@@ -97,7 +97,7 @@ private:
     void fail(int code, const QString &detail = QString());
     void recordError(int code, const QString &detail);
     void reportError();
-    void progress(const QString &fileName);
+    void progress(const QString &fileName, int forcedPercent = -1);
     bool askForDisk(int volume);
     bool isStream(const QString &archiveName) const { return archiveName == StreamName; }
 
