@@ -54,7 +54,7 @@ QStringList ListFilesNoCase(const QString &dir, const QString &mask)
                                     .prepend(QLatin1Char('^')).append(QLatin1Char('$')),
                                 QRegularExpression::CaseInsensitiveOption);
     QStringList out;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); // no pipes or devices
     for (const QString &e : entries)
         if (re.match(e).hasMatch())
             out << e;
