@@ -195,6 +195,11 @@ struct BracketCase {
     double tax;
 };
 
+std::string BracketName(const ::testing::TestParamInfo<BracketCase> &info)
+{
+    return "Income" + QString::number(info.param.income, 'f', 2).replace('.', '_').toStdString();
+}
+
 class RateBrackets : public ::testing::TestWithParam<BracketCase> {};
 
 TEST_P(RateBrackets, TaxOfASingleTaxpayer)
@@ -212,20 +217,24 @@ INSTANTIATE_TEST_SUITE_P(Mainland, RateBrackets,
                                            BracketCase{0, 5000, 14, 79.81, 620.19}, BracketCase{0, 10000, 24, 683.35, 1716.65},
                                            BracketCase{0, 20000, 34, 2179.75, 4620.25},
                                            BracketCase{0, 40000, 38, 3556.43, 11643.57},
-                                           BracketCase{0, 60000, 40, 4554.02, 19445.98}));
+                                           BracketCase{0, 60000, 40, 4554.02, 19445.98}),
+                         BracketName);
 INSTANTIATE_TEST_SUITE_P(Azores, RateBrackets,
                          ::testing::Values(BracketCase{1, 3000, 9.6, 0, 288}, BracketCase{1, 5000, 11.2, 63.85, 496.15},
                                            BracketCase{1, 10000, 19.2, 546.68, 1373.32},
                                            BracketCase{1, 20000, 27.2, 1743.8, 3696.2},
                                            BracketCase{1, 40000, 30.4, 2845.14, 9314.86},
-                                           BracketCase{1, 60000, 32, 3643.22, 15556.78}));
+                                           BracketCase{1, 60000, 32, 3643.22, 15556.78}),
+                         BracketName);
 INSTANTIATE_TEST_SUITE_P(Madeira, RateBrackets,
                          ::testing::Values(BracketCase{2, 3000, 10, 0, 300}, BracketCase{2, 5000, 12, 79.81, 520.19},
                                            BracketCase{2, 10000, 23, 743.71, 1556.29},
                                            BracketCase{2, 20000, 33, 2240.1, 4359.9},
                                            BracketCase{2, 40000, 37, 3616.78, 11183.22},
-                                           BracketCase{2, 60000, 39, 4614.38, 18785.62}));
-INSTANTIATE_TEST_SUITE_P(AbroadUsesMainland, RateBrackets, ::testing::Values(BracketCase{3, 10000, 24, 683.35, 1716.65}));
+                                           BracketCase{2, 60000, 39, 4614.38, 18785.62}),
+                         BracketName);
+INSTANTIATE_TEST_SUITE_P(AbroadUsesMainland, RateBrackets, ::testing::Values(BracketCase{3, 10000, 24, 683.35, 1716.65}),
+                         BracketName);
 
 // The parcels keep the tax per quotient continuous: at every bound the two brackets give the same tax within
 // a cent. (A mainland fifth parcel of 3556.33 would jump by ten cents at 34417.05 and at 49879.79.)
