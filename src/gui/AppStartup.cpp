@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "GuiMessages.h"
+#include "HouseholdsListWindow.h"
 #include "MainWindow.h"
 #include "MessageService.h"
 #include "Settings.h"
@@ -56,10 +57,7 @@ bool AppStartup::run(QSize screenSize)
     tablesReady_ = data_->startupTableCheck();
     main_->setDataModule(data_.get());
 
-    auto *list = new HouseholdsListWindow(main_.get());
-    main_->setHouseholdsList(list);
-    list->centreOnMain();
-    list->show();
+    main_->showHouseholdsList();
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "MainWindow.h"
 
 #include "DataModule.h"
+#include "FileLock.h"
+#include "HouseholdsListWindow.h"
+#include "CasePath.h"
 #include "MessageService.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -160,6 +163,51 @@ bool TFMain::closeRequest()
     return true;
 }
 
+void TFMain::enterNoHouseholdState()
+{
+    setWindowTitle(QStringLiteral("Tavessa    <agregado não seleccionado>"));
+    for (const char *caption : {"&Gravar", "&Novo", "&Fechar", "&Imprimir Declaração e Anexos", "Modelo &3", "Observações"})
+        if (QAction *a = action(QString::fromUtf8(caption)))
+            a->setEnabled(false);
+    action(QStringLiteral("&Abrir"))->setEnabled(true);
+    setModified(false);
+}
+
+void TFMain::showHouseholdsList()
+{
+    if (!list_) {
+        list_ = new HouseholdsListWindow(this);
+        connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
+    }
+    list_->centreOnMain();
+    list_->show();
+    list_->raise();
+}
+
+void TFMain::hideCover() {}
+
+bool TFMain::openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock)
+{
+    if (!data_)
+        return false;
+    const QString dir = data_->householdDir();
+    const QString definitive = FindEntryNoCase(dir, QStringLiteral("Definitivo.IRS"));
+    if (definitive.isEmpty())
+        return false;
+    const ConversionResult conversion = data_->openDocument(QStringLiteral("Definitivo.IRS"));
+    householdOpen_ = true;
+    householdNif_ = nif;
+    documentLabel_ = QStringLiteral("Definitivo");
+    rowLock_ = std::move(rowLock);
+    if (list_) {
+        list_->close();
+        list_->deleteLater();
+        list_ = nullptr;
+    }
+    setModified(conversion.changed || isNew);
+    return true;
+}
+
 void TFMain::closeEvent(QCloseEvent *event)
 {
     if (!closeRequest()) {
@@ -175,35 +223,6 @@ void TFMain::closeEvent(QCloseEvent *event)
             t->close();
     }
     event->accept();
-}
-
-HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
-    : QWidget(main, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main)
-{
-    setObjectName(QStringLiteral("ListaAgregados"));
-    setWindowTitle(QStringLiteral("Lista de Agregados"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Lista de Agregados"), this);
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *quit = new QPushButton(QStringLiteral("&Sair"), this);
-    connect(quit, &QPushButton::clicked, main_, &QWidget::close);
-    buttons->addWidget(quit);
-    layout->addLayout(buttons);
-    resize(620, 420);
-    setAutoFillBackground(true);
-}
-
-void HouseholdsListWindow::centreOnMain()
-{
-    const QRect r = main_->geometry();
-    move(r.center() - QPoint(width() / 2, height() / 2));
 }
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -10,6 +11,7 @@ class QMenu;
 namespace tav {
 
 class DataModule;
+class FileLock;
 class HouseholdsListWindow;
 
 // The main window: a full-screen frame with the menus and the status bar ("Versao", "Estado", "Hint").
@@ -21,7 +23,24 @@ public:
     ~TFMain() override;
 
     void setDataModule(DataModule *data) { data_ = data; }
-    void setHouseholdsList(HouseholdsListWindow *list) { list_ = list; }
+    DataModule *dataModule() const { return data_; }
+
+    // The households list window while no household is open (null otherwise).
+    HouseholdsListWindow *householdsList() const { return list_; }
+    // Creates the households list window again (no household open).
+    void showHouseholdsList();
+    // What the list's window creation asks of the main window: the no-household caption, household commands
+    // disabled, "&Abrir" enabled, not modified.
+    void enterNoHouseholdState();
+    // The last steps of opening a household: the list has locked the row (rowLock), set the household
+    // directory and deleted a stale working copy. Chooses and opens the document (definitive or a
+    // simulation), shows the cover page and takes the row lock for as long as the household stays open.
+    // False when nothing was opened (the lock is then released).
+    bool openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock);
+    bool householdOpen() const { return householdOpen_; }
+    const QString &documentLabel() const { return documentLabel_; }
+    // Stores the cover page into the document and hides it (an entry window or the list is coming up).
+    void hideCover();
 
     QLabel *panel(const QString &name) const;      // "Versao", "Estado", "Hint"
     QAction *action(const QString &caption) const; // a menu entry by its caption
@@ -51,17 +70,10 @@ private:
     bool closing_ = false;
     bool modified_ = false;
     std::function<bool()> saveDialog_;
-};
-
-// The households list, shown over the main window while no household is open.
-class HouseholdsListWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit HouseholdsListWindow(TFMain *main);
-    void centreOnMain();
-
-private:
-    TFMain *main_;
+    bool householdOpen_ = false;
+    QString householdNif_;
+    QString documentLabel_;
+    std::unique_ptr<FileLock> rowLock_;
 };
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "DataModule.h"
 #include "GuiMessages.h"
+#include "HouseholdsListWindow.h"
 #include "MainWindow.h"
 #include "MessageService.h"
 #include "Settings.h"
