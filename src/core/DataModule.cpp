@@ -454,6 +454,48 @@ void DataModule::saveMemAnxF()
     db.commit();
 }
 
+void DataModule::writeAnnexFTable(const QString &name)
+{
+    if (annexF_)
+        annexF_->close();
+    else
+        annexF_ = std::make_unique<Table>(householdDir_, TableDefs::AnnexFProperties(name));
+    annexF_->setDef(TableDefs::AnnexFProperties(name));
+    if (QFileInfo::exists(annexF_->filePath()))
+        annexF_->remove();
+    EnsureTable(*annexF_, true);
+    if (!memAnxF_.rows.isEmpty())
+        saveMemAnxF();
+}
+
+bool DataModule::saveWorkingCopyAs(const QString &fileName)
+{
+    flushDocument();
+    const QString working = workingCopyPath();
+    if (householdDir_.isEmpty() || !QFileInfo::exists(working))
+        return false;
+    return CopyFileOver(working, pathIn(householdDir_, fileName));
+}
+
+bool DataModule::mapsBelongTo(const QString &name) const
+{
+    if (!capitalGains_)
+        return false;
+    const QString current = QFileInfo(capitalGains_->filePath()).fileName();
+    return current.compare(name + QStringLiteral("-MV.DAT"), Qt::CaseInsensitive) == 0;
+}
+
+void DataModule::deleteMapSnapshots()
+{
+    for (Table *t : {capitalGains_.get(), depreciation_.get()}) {
+        if (!t)
+            continue;
+        const QString dat = QFileInfo(t->filePath()).fileName();
+        for (const QString &ext : {QStringLiteral(".BAK"), QStringLiteral(".IDK")})
+            QFile::remove(pathIn(householdDir_, withExtension(dat, ext)));
+    }
+}
+
 void SetIdentity(const QString &dir, const QString &name, const QString &nif)
 {
     QStringList files = ListFilesNoCase(dir, QStringLiteral("*.IRS")) + ListFilesNoCase(dir, QStringLiteral("*.SMU"));

@@ -79,6 +79,16 @@ public:
     void saveMapsAs(const QString &name);
     void loadMemAnxF();
     void saveMemAnxF();
+    // The Annex F table of document name (name + "-AnxF") made anew from the in-memory list; the open
+    // Annex F table is that one afterwards.
+    void writeAnnexFTable(const QString &name);
+    // Flushes the document and copies the working copy over fileName of the household directory (the
+    // existing spelling kept); false without a working copy or when the copy fails.
+    bool saveWorkingCopyAs(const QString &fileName);
+    // Whether the open capital-gains map is the one of document name.
+    bool mapsBelongTo(const QString &name) const;
+    // Deletes the snapshot files (".BAK", ".IDK") of the two maps.
+    void deleteMapSnapshots();
 
     static QString documentTableBase(const QString &documentFileName); // "Definitivo" or the name
 

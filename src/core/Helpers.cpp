@@ -228,4 +228,18 @@ MemTable MakeMemG1()
     return t;
 }
 
+// The calendar year of the D-th day of the proleptic Gregorian calendar, less one, D being the days
+// between the two dates.
+int AgeOn1January2001(double birthDayCount)
+{
+    constexpr qint64 dayNumberOf1January2001 = 36892;
+    if (birthDayCount == 0)
+        return 0;
+    const qint64 days = dayNumberOf1January2001 - qint64(std::trunc(birthDayCount));
+    if (days <= 0)
+        return 0;
+    const int age = QDate(1, 1, 1).addDays(days - 1).year() - 1;
+    return std::max(age, 0);
+}
+
 } // namespace tav

@@ -34,6 +34,8 @@ QString ReplaceChar(const QString &text, QChar from, QChar to);
 double DateToDayCount(const QDate &date);
 QDate DayCountToDate(double days);
 QString CreationDateText(const QDate &date); // "DD-MM-YYYY"
+// Whole years from a birth date (day count, 0 = none) to 1 January 2001; 0 without a date or after it.
+int AgeOn1January2001(double birthDayCount);
 
 // Walks dir and its subdirectories; adds the directory (with a trailing "/") of every file named fileName
 // without regard to case.

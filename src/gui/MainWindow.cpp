@@ -1,11 +1,19 @@
 #include "MainWindow.h"
 
-#include "DataModule.h"
-#include "FileLock.h"
-#include "HouseholdsListWindow.h"
 #include "CasePath.h"
+#include "CoverPage.h"
+#include "CoverPageWidget.h"
+#include "DataModule.h"
+#include "DialogRunner.h"
+#include "FileLock.h"
+#include "Helpers.h"
+#include "HouseholdsListWindow.h"
+#include "MainDialogs.h"
 #include "MessageService.h"
+#include "RawPrinter.h"
+#include "SaveDialogs.h"
 #include "Settings.h"
+#include "Simulations.h"
 #include "Startup.h"
 #include "Version.h"
 
@@ -13,7 +21,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -22,9 +30,37 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace tav {
+
+// The strip shown above the per-subject annex windows: who and which annex.
+class SubjectStrip : public QFrame {
+public:
+    explicit SubjectStrip(QWidget *parent) : QFrame(parent)
+    {
+        setObjectName(QStringLiteral("SubjectStrip"));
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setAutoFillBackground(true);
+        auto *grid = new QGridLayout(this);
+        grid->setContentsMargins(8, 2, 8, 2);
+        for (const char *name : {"lblTitulo", "lblNIF", "lblNome", "lblTipo", "lblCategoria"}) {
+            auto *l = new QLabel(this);
+            l->setObjectName(QString::fromLatin1(name));
+            labels.insert(QString::fromLatin1(name), l);
+        }
+        QFont bold = font();
+        bold.setBold(true);
+        labels[QStringLiteral("lblTitulo")]->setFont(bold);
+        grid->addWidget(labels[QStringLiteral("lblTitulo")], 0, 0, 1, 2);
+        grid->addWidget(labels[QStringLiteral("lblNIF")], 1, 0);
+        grid->addWidget(labels[QStringLiteral("lblNome")], 1, 1);
+        grid->addWidget(labels[QStringLiteral("lblTipo")], 0, 2);
+        grid->addWidget(labels[QStringLiteral("lblCategoria")], 1, 2);
+        grid->setColumnStretch(1, 1);
+        hide();
+    }
+    QHash<QString, QLabel *> labels;
+};
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -35,8 +71,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     QLocale::setDefault(portuguese);
 
     setWindowTitle(QStringLiteral("Tavessa    <agregado não seleccionado>"));
+    setMinimumSize(652, 492);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
+        const QRect r = screen->availableGeometry();
         setGeometry(r.left(), r.top(), r.width(), std::max(0, r.height() - 30));
     }
 
@@ -49,18 +86,56 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     }
     panels_[QStringLiteral("Versao")]->setText(QStringLiteral("Tavessa v") + VersionShown(FileVersion()));
     panels_[QStringLiteral("Versao")]->installEventFilter(this);
-    panels_[QStringLiteral("Versao")]->setMinimumWidth(140);
-    panels_[QStringLiteral("Estado")]->setMinimumWidth(100);
+    panels_[QStringLiteral("Versao")]->setMinimumWidth(110);
+    panels_[QStringLiteral("Estado")]->setMinimumWidth(70);
+    QFont bold = panels_[QStringLiteral("Hint")]->font();
+    bold.setBold(true);
+    panels_[QStringLiteral("Hint")]->setFont(bold);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    cover_ = new CoverPageWidget(client);
+    cover_->adjustSize();
+    cover_->hide();
+    cover_->installEventFilter(this);
+    strip_ = new SubjectStrip(client);
+    connect(cover_, &CoverPageWidget::commandClicked, this, &TFMain::coverCommand);
+    connect(cover_, &CoverPageWidget::subjectAnnexClicked, this, &TFMain::subjectAnnexCommand);
+    connect(cover_, &CoverPageWidget::disabilityClicked, this, &TFMain::disabilityChanged);
+    connect(cover_, &CoverPageWidget::coverEdited, this, [this] { setModified(true); });
+    connect(cover_, &CoverPageWidget::tracedCalculationRequested, this, &TFMain::tracedCalculation);
+
     buildMenus();
+    saveDialog_ = [this] { return runSaveDialog(true); };
 }
 
 TFMain::~TFMain() = default;
 
-QAction *TFMain::addEntry(QMenu *menu, const QString &caption, bool enabled)
+void TFMain::setDataModule(DataModule *data)
+{
+    data_ = data;
+    engine_.setEnvironment(calculationEnvironment());
+}
+
+CalculationEnvironment TFMain::calculationEnvironment()
+{
+    CalculationEnvironment env;
+    env.SubjectPresent = [this](QChar letter) { return subjectPresent(letter); };
+    env.storeCoverPage = [this] { storeCover(); };
+    if (data_)
+        env.coefficientLookup = [this](int taxYear, int year) { return data_->coefficient(taxYear, year); };
+    env.traceSink = traceSink_.get();
+    return env;
+}
+
+QAction *TFMain::addEntry(QMenu *menu, const QString &caption, bool available)
 {
     QAction *a = menu->addAction(caption);
-    a->setEnabled(enabled);
     actions_.insert(caption, a);
+    if (available)
+        available_.insert(caption);
+    a->setEnabled(available);
     return a;
 }
 
@@ -68,10 +143,22 @@ void TFMain::buildMenus()
 {
     // Entries whose feature has not landed yet stay visible and disabled.
     QMenu *household = menuBar()->addMenu(QStringLiteral("&Agregado"));
-    addEntry(household, QStringLiteral("&Novo"));
-    addEntry(household, QStringLiteral("&Abrir"), true);
-    addEntry(household, QStringLiteral("&Gravar"));
-    addEntry(household, QStringLiteral("&Fechar"));
+    connect(addEntry(household, QStringLiteral("&Novo"), true), &QAction::triggered, this, [this] {
+        if (householdOpen_ && !closeHousehold())
+            return;
+        invokeList("newHousehold");
+    });
+    connect(addEntry(household, QStringLiteral("&Abrir"), true), &QAction::triggered, this, [this] {
+        if (householdOpen_)
+            closeHousehold();
+        else
+            invokeList("activateSelected");
+    });
+    connect(addEntry(household, QStringLiteral("&Gravar"), true), &QAction::triggered, this, &TFMain::saveCommand);
+    connect(addEntry(household, QStringLiteral("&Fechar"), true), &QAction::triggered, this, &TFMain::closeHousehold);
+    QAction *calc = addEntry(household, QStringLiteral("&Calcular"), true);
+    calc->setVisible(false);
+    connect(calc, &QAction::triggered, this, &TFMain::calculate);
     household->addSeparator();
     addEntry(household, QStringLiteral("&Imprimir Declaração e Anexos"));
     addEntry(household, QStringLiteral("Configurar &Margens"));
@@ -79,26 +166,33 @@ void TFMain::buildMenus()
     connect(addEntry(household, QStringLiteral("&Sair"), true), &QAction::triggered, this, &QWidget::close);
 
     QMenu *model = menuBar()->addMenu(QStringLiteral("Modelo &3"));
-    model->setEnabled(false);
+    actions_.insert(QStringLiteral("Modelo &3"), model->menuAction());
+    available_.insert(QStringLiteral("Modelo &3"));
     addEntry(model, QStringLiteral("&Informações Gerais"));
     addEntry(model, QStringLiteral("&Eliminar Dados"));
     addEntry(model, QStringLiteral("Ane&xos que acompanham a Declaração"));
-    addEntry(model, QStringLiteral("Ano da Declaração"));
-    actions_.insert(QStringLiteral("Modelo &3"), model->menuAction());
+    connect(addEntry(model, QStringLiteral("Ano da Declaração"), true), &QAction::triggered, this, &TFMain::yearDialog);
 
     QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilitários"));
     utilities->menuAction()->setStatusTip(QStringLiteral("Apagar e Mudar o Nome a Simulações e Ficheiros Definitivos"));
     addEntry(utilities, QStringLiteral("Observações"));
     QMenu *configuration = utilities->addMenu(QStringLiteral("Configuração"));
-    addEntry(configuration, QStringLiteral("Geral"));
+    connect(addEntry(configuration, QStringLiteral("Geral"), true), &QAction::triggered, this, &TFMain::optionsDialog);
     QMenu *backups = utilities->addMenu(QStringLiteral("Seguranças"));
+    actions_.insert(QStringLiteral("Seguranças"), backups->menuAction());
+    available_.insert(QStringLiteral("Seguranças"));
     addEntry(backups, QStringLiteral("&Efectuar Seguranças"));
     addEntry(backups, QStringLiteral("&Repôr Seguranças"));
     connect(addEntry(utilities, QStringLiteral("Reconstruir &Ficheiros"), true), &QAction::triggered, this, [this] {
         if (data_)
             data_->rebuildFilesCommand();
     });
+    QAction *rebuildList = addEntry(utilities, QStringLiteral("&Reconstruir Lista de Agregados"), true);
+    rebuildList->setVisible(false);
+    connect(rebuildList, &QAction::triggered, this, [this] { invokeList("rebuildList"); });
     QMenu *imports = utilities->addMenu(QStringLiteral("Importar dados do Ano 2000"));
+    actions_.insert(QStringLiteral("Importar dados do Ano 2000"), imports->menuAction());
+    available_.insert(QStringLiteral("Importar dados do Ano 2000"));
     addEntry(imports, QStringLiteral("Do Quilmar"));
     addEntry(imports, QStringLiteral("De outro programa"));
 
@@ -111,6 +205,38 @@ void TFMain::buildMenus()
             QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
     });
     connect(addEntry(help, QStringLiteral("A&cerca do Tavessa"), true), &QAction::triggered, this, &TFMain::aboutBox);
+    applyStateEnabling();
+}
+
+void TFMain::setFeatureAvailable(const QString &caption, bool available)
+{
+    if (available)
+        available_.insert(caption);
+    else
+        available_.remove(caption);
+    applyStateEnabling();
+}
+
+void TFMain::applyStateEnabling()
+{
+    // With a household open the return's commands work and the data-directory utilities wait; with none
+    // it is the other way round.
+    static const QStringList whenOpen = {QStringLiteral("&Gravar"), QStringLiteral("&Fechar"), QStringLiteral("&Novo"),
+                                         QStringLiteral("&Imprimir Declaração e Anexos"), QStringLiteral("Modelo &3"),
+                                         QStringLiteral("&Informações Gerais"), QStringLiteral("&Eliminar Dados"),
+                                         QStringLiteral("Ane&xos que acompanham a Declaração"), QStringLiteral("Ano da Declaração"),
+                                         QStringLiteral("Observações"), QStringLiteral("&Calcular")};
+    static const QStringList whenClosed = {QStringLiteral("Seguranças"), QStringLiteral("&Efectuar Seguranças"),
+                                           QStringLiteral("&Repôr Seguranças"), QStringLiteral("Importar dados do Ano 2000"),
+                                           QStringLiteral("De outro programa"), QStringLiteral("Do Quilmar")};
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        bool enabled = available_.contains(it.key());
+        if (whenOpen.contains(it.key()))
+            enabled = enabled && householdOpen_;
+        else if (whenClosed.contains(it.key()))
+            enabled = enabled && !householdOpen_;
+        it.value()->setEnabled(enabled);
+    }
 }
 
 QLabel *TFMain::panel(const QString &name) const { return panels_.value(name); }
@@ -144,7 +270,41 @@ bool TFMain::eventFilter(QObject *watched, QEvent *event)
         aboutBox();
         return true;
     }
+    if (watched == cover_ && event->type() == QEvent::Enter && conversionNotice_) {
+        conversionNotice_ = false;
+        Tell(QStringLiteral("Devido a alterações de funcionamento da aplicação, foram efectuadas alterações aos\n\rvalores introduzidos na Contabilidade não organizada (Acto Isolado).\n\r\n\rDeve verificar estes valores."),
+             MessageKind::Warning);
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!closing_)
+        placeCover();
+}
+
+void TFMain::placeCover()
+{
+    QWidget *client = centralWidget();
+    if (!client)
+        return;
+    const QSize size = cover_->sizeHint().expandedTo(cover_->minimumSizeHint());
+    cover_->resize(size);
+    // Centred in the client area, allowing for half the status bar.
+    const int x = std::max(0, (client->width() - size.width()) / 2);
+    const int y = std::max(0, (client->height() - size.height() + statusBar()->height() / 2) / 2);
+    cover_->move(x, y);
+    strip_->adjustSize();
+    strip_->move(std::max(0, (client->width() - strip_->width()) / 2), 0);
+}
+
+QPoint TFMain::centreIn(int width, int height) const
+{
+    const QWidget *client = centralWidget();
+    const QRect area = client ? client->geometry() : rect();
+    return QPoint(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2 + geometry().top());
 }
 
 void TFMain::aboutBox()
@@ -154,22 +314,24 @@ void TFMain::aboutBox()
          MessageKind::Information);
 }
 
-bool TFMain::closeRequest()
+void TFMain::invokeList(const char *slot)
 {
-    if (modified_ && saveDialog_ && !saveDialog_())
-        return false;
-    if (data_)
-        data_->deleteWorkingCopy();
-    return true;
+    if (list_)
+        QMetaObject::invokeMethod(list_, slot);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// The household
 
 void TFMain::enterNoHouseholdState()
 {
+    householdOpen_ = false;
+    documentLabel_.clear();
+    year_ = QStringLiteral("2001");
     setWindowTitle(QStringLiteral("Tavessa    <agregado não seleccionado>"));
-    for (const char *caption : {"&Gravar", "&Novo", "&Fechar", "&Imprimir Declaração e Anexos", "Modelo &3", "Observações"})
-        if (QAction *a = action(QString::fromUtf8(caption)))
-            a->setEnabled(false);
-    action(QStringLiteral("&Abrir"))->setEnabled(true);
+    cover_->hide();
+    hideSubjectStrip();
+    applyStateEnabling();
     setModified(false);
 }
 
@@ -184,27 +346,125 @@ void TFMain::showHouseholdsList()
     list_->raise();
 }
 
-void TFMain::hideCover() {}
+void TFMain::setTitle(const QString &title)
+{
+    if (!householdOpen_) {
+        setWindowTitle(QStringLiteral("Tavessa    <agregado não seleccionado>"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Tavessa    [") + nifA_ + QStringLiteral("] - ") + nameA_ + QStringLiteral(" / ") + title);
+}
 
 bool TFMain::openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock)
 {
     if (!data_)
         return false;
     const QString dir = data_->householdDir();
-    const QString definitive = FindEntryNoCase(dir, QStringLiteral("Definitivo.IRS"));
-    if (definitive.isEmpty())
+    DocumentChoice choice;
+    if (!ListSimulations(dir).isEmpty()) {
+        TOpenHouseholdDialog dialog(*data_, this);
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return false;
+        choice = dialog.choice();
+    } else if (!FindEntryNoCase(dir, QStringLiteral("Definitivo.IRS")).isEmpty()) {
+        choice = {QStringLiteral("Definitivo"), QStringLiteral("Definitivo"), QStringLiteral("Definitivo.IRS")};
+    } else {
         return false;
-    const ConversionResult conversion = data_->openDocument(QStringLiteral("Definitivo.IRS"));
+    }
+    ConversionResult conversion;
+    try {
+        conversion = data_->openDocument(choice.fileName);
+    } catch (const std::exception &e) {
+        Tell(QStringLiteral("\r") + QString::fromLocal8Bit(e.what()), MessageKind::Error);
+        data_->closeDocument();
+        return false;
+    }
+    nifA_ = nif;
+    nameA_.clear();
+    if (auto row = data_->households().findFirst(QStringLiteral("Num_Cont"), nif))
+        nameA_ = row->value(QStringLiteral("Nome")).toString();
     householdOpen_ = true;
-    householdNif_ = nif;
-    documentLabel_ = QStringLiteral("Definitivo");
+    documentLabel_ = choice.label;
     rowLock_ = std::move(rowLock);
+    conversionNotice_ = conversion.isolatedActMoved;
     if (list_) {
         list_->close();
         list_->deleteLater();
         list_ = nullptr;
     }
-    setModified(conversion.changed || isNew);
+    setTitle(choice.title);
+    applyStateEnabling();
+    setModified(false);
+    showCover();
+    setModified(conversion.changed || isNew || documentLabel_ == QLatin1String("Nova Simulação"));
+    return true;
+}
+
+bool TFMain::runSaveDialog(bool closing)
+{
+    if (!data_ || !data_->documentOpen())
+        return true;
+    TSaveDialog dialog(*data_, documentLabel_, year_, closing, this);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return false;
+    if (!dialog.discarded()) {
+        documentLabel_ = dialog.choice().label;
+        setTitle(dialog.choice().title);
+    }
+    return true;
+}
+
+void TFMain::saveCommand()
+{
+    if (!householdOpen_)
+        return;
+    storeCover();
+    if (storeActiveEntryWindow)
+        storeActiveEntryWindow();
+    if (!runSaveDialog(false))
+        return;
+    setModified(false);
+}
+
+bool TFMain::closeHousehold()
+{
+    if (!householdOpen_)
+        return true;
+    storeCover();
+    if (modified_) {
+        if (!runSaveDialog(true))
+            return false;
+    } else if (data_) {
+        data_->deleteMapSnapshots();
+    }
+    if (closeEntryWindows)
+        closeEntryWindows(false);
+    setModified(false);
+    if (data_) {
+        data_->closeDocument();
+        data_->deleteWorkingCopy();
+    }
+    rowLock_.reset();
+    householdOpen_ = false;
+    coverLoaded_ = false;
+    showHouseholdsList();
+    return true;
+}
+
+bool TFMain::closeRequest()
+{
+    if (storeActiveEntryWindow) {
+        try {
+            storeActiveEntryWindow();
+        } catch (...) {
+        }
+    }
+    if (householdOpen_)
+        storeCover();
+    if (modified_ && saveDialog_ && !saveDialog_())
+        return false;
+    if (data_)
+        data_->deleteWorkingCopy();
     return true;
 }
 
@@ -215,6 +475,8 @@ void TFMain::closeEvent(QCloseEvent *event)
         return;
     }
     closing_ = true;
+    if (closeEntryWindows)
+        closeEntryWindows(true);
     if (list_)
         list_->close();
     if (data_) {
@@ -222,7 +484,229 @@ void TFMain::closeEvent(QCloseEvent *event)
         for (Table *t : data_->programTables())
             t->close();
     }
+    rowLock_.reset();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The cover page
+
+bool TFMain::subjectPresent(QChar letter) const { return cover_->subjectPresent(letter); }
+
+void TFMain::storeCover()
+{
+    if (!data_ || !data_->documentOpen() || !householdOpen_)
+        return;
+    CoverPageData cover = cover_->cover();
+    cover.year = year_;
+    cover.subject(QLatin1Char('A')).nif = nifA_;
+    cover.subject(QLatin1Char('A')).name = nameA_;
+    StoreCoverPage(data_->document(), cover);
+    data_->flushDocument();
+}
+
+void TFMain::loadCover()
+{
+    if (!data_ || !data_->documentOpen())
+        return;
+    coverLoaded_ = false;
+    const bool wasModified = modified_;
+    const CoverPageData cover = LoadCoverPage(data_->document(), nifA_, nameA_);
+    year_ = cover.year;
+    cover_->setCover(cover);
+    for (QChar x : {QLatin1Char('A'), QLatin1Char('B')})
+        cover_->setAgeCaption(x, AgeOn1January2001(data_->document().readFloat(QStringLiteral("Agregado"), QStringLiteral("DataNasc") + x)));
+    setModified(wasModified);
+    coverLoaded_ = true;
+}
+
+void TFMain::hideCover()
+{
+    storeCover();
+    cover_->hide();
+}
+
+void TFMain::showCover()
+{
+    if (closing_ || !householdOpen_)
+        return;
+    if (openEntryWindows && openEntryWindows() > 1)
+        return;
+    loadCover();
+    eraseAbsentSubjects();
+    refreshDataButtons();
+    cover_->recolourDisability();
+    refreshTaxDisplay();
+    hideSubjectStrip();
+    placeCover();
+    cover_->show();
+    cover_->raise();
+}
+
+void TFMain::eraseAbsentSubjects()
+{
+    if (!data_ || !data_->documentOpen())
+        return;
+    if (EraseAbsentSubjects(data_->document(), [this](QChar x) { return subjectPresent(x); }))
+        data_->flushDocument();
+}
+
+void TFMain::refreshDataButtons()
+{
+    if (!data_ || !data_->documentOpen())
+        return;
+    try {
+        cover_->setDataButtons(ComputeDataButtons(data_->document(), data_->capitalGainsMap(), data_->depreciationMap()));
+    } catch (...) {
+        // The buttons keep their previous state.
+    }
+}
+
+void TFMain::refreshTaxDisplay()
+{
+    if (data_ && data_->documentOpen()) {
+        try {
+            engine_.setDocument(&data_->document());
+            engine_.RunCalculation(false);
+            lastResult_ = engine_.state().FinalResult;
+        } catch (...) {
+            return; // the display keeps its previous state
+        }
+    } else if (!data_) {
+        lastResult_ = 0;
+    }
+    cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+}
+
+void TFMain::calculate()
+{
+    if (!data_ || !data_->documentOpen())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    storeCover();
+    data_->flushDocument();
+    engine_.setDocument(&data_->document());
+    engine_.RunCalculation(false);
+    lastResult_ = engine_.state().FinalResult;
+    QApplication::restoreOverrideCursor();
+    if (resultsPresenter_)
+        resultsPresenter_(engine_);
+    cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+}
+
+void TFMain::tracedCalculation()
+{
+    if (!data_ || !data_->documentOpen())
+        return;
+    traceSink_ = std::make_unique<RawPrinterSink>();
+    engine_.setEnvironment(calculationEnvironment());
+    engine_.setDocument(&data_->document());
+    engine_.RunCalculation(true);
+    lastResult_ = engine_.state().FinalResult;
+    cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+}
+
+void TFMain::disabilityChanged(QChar letter)
+{
+    Q_UNUSED(letter);
+    cover_->recolourDisability();
+    if (!coverLoaded_ || !data_ || !data_->documentOpen())
+        return;
+    storeCover();
+    WriteDependantCounts(data_->document(), cover_->cover());
+    data_->flushDocument();
+    setModified(true);
+    try {
+        engine_.setDocument(&data_->document());
+        engine_.RecomputeDisabilityBenefits();
+    } catch (...) {
+    }
+    refreshTaxDisplay();
+}
+
+void TFMain::registerEntryWindow(const QString &buttonName, std::function<void()> open)
+{
+    entryWindows_.insert(buttonName, std::move(open));
+}
+
+void TFMain::coverCommand(const QString &name)
+{
+    if (name == QLatin1String("btnCalculo")) {
+        calculate();
+    } else if (name == QLatin1String("btnGravar")) {
+        saveCommand();
+    } else if (name == QLatin1String("btnTerminar")) {
+        closeHousehold();
+    } else if (name == QLatin1String("sbtnRegSimp")) {
+        ShowMessage(MessageKind::Warning,
+                    QStringLiteral("Até à data de colocação no mercado desta versão da aplicação, o INCM ainda\r\nnão tinha publicado todos os novos modelos, razão pela qual esta opção não\r\nestá disponível.\r\nQuando forem publicados os novos modelos consulte a Norvelta para uma actualização."),
+                    int(MessageButton::Ok));
+    } else if (name == QLatin1String("fcShapeBtn1")) {
+        ShowMessage(MessageKind::Warning,
+                    QStringLiteral("Até à data de colocação no mercado desta versão da aplicação, ainda não era\r\nconhecido o layout do ficheiro para declarações electrónicas.\r\nLogo que seja disponibilizado este layout, esta opção será activada através\r\nde uma actualização da aplicação a disponibilizar pela Norvelta."),
+                    int(MessageButton::Ok));
+    } else if (auto it = entryWindows_.find(name); it != entryWindows_.end()) {
+        it.value()();
+    }
+    refreshDataButtons();
+}
+
+void TFMain::subjectAnnexCommand(const QString &name)
+{
+    const QChar category = name.at(name.size() - 2);
+    const QChar subject = name.at(name.size() - 1);
+    if (!subjectPresent(subject)) {
+        refreshDataButtons();
+        const QString letter(subject);
+        QString text;
+        if (name.startsWith(QLatin1String("btnOrgB")))
+            text = QStringLiteral("\rTem que introduzir as informações relativas ao Sujeito ") + letter
+                   + QStringLiteral(" antes de introduzir os dados da Categoria ") + category + QLatin1Char('.');
+        else if (name.startsWith(QLatin1String("btnCatD")))
+            text = QStringLiteral("\rTem que introduzir as informações relativas ao Sujeito ") + letter
+                   + QStringLiteral(" antes de introduzir os dados do Anexo D - Categoria ") + category + QLatin1Char('.');
+        else
+            text = QStringLiteral("\rTem que introduzir as informações relativas ao %1 antes de introduzir os dados da Categoria %2.")
+                       .arg(SubjectShortName(subject), QString(category));
+        Tell(text, MessageKind::Information);
+        return;
+    }
+    storeCover();
+    currentSubject_ = subject;
+    currentCategory_ = category;
+    organised_ = name.startsWith(QLatin1String("btnOrgB"));
+    annexD_ = name.startsWith(QLatin1String("btnCatD"));
+    if (auto it = entryWindows_.find(name.left(name.size() - 1)); it != entryWindows_.end())
+        it.value()();
+    refreshDataButtons();
+}
+
+void TFMain::showSubjectStrip()
+{
+    auto &l = strip_->labels;
+    l[QStringLiteral("lblTitulo")]->setText(QStringLiteral(" Informações do Sujeito Passivo ") + currentSubject_ + QLatin1Char(' '));
+    l[QStringLiteral("lblNIF")]->setText(cover_->subjectNif(currentSubject_));
+    l[QStringLiteral("lblNome")]->setText(cover_->subjectName(currentSubject_));
+    l[QStringLiteral("lblTipo")]->setText(SubjectStripTypeText(currentCategory_, organised_, annexD_));
+    l[QStringLiteral("lblCategoria")]->setText(SubjectStripCategoryText(currentCategory_, organised_, annexD_));
+    strip_->setVisible(true);
+    placeCover();
+    strip_->raise();
+}
+
+void TFMain::hideSubjectStrip() { strip_->hide(); }
+
+void TFMain::yearDialog()
+{
+    TYearDialog dialog(year_.toInt(), this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        year_ = QString::number(dialog.year());
+}
+
+void TFMain::optionsDialog()
+{
+    TProgramOptionsDialog dialog(this);
+    RunDialog(dialog);
 }
 
 } // namespace tav

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "TaxEngine.h"
+
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -10,20 +13,39 @@ class QMenu;
 
 namespace tav {
 
+class CoverPageWidget;
 class DataModule;
 class FileLock;
 class HouseholdsListWindow;
+class RawPrinterSink;
+class SubjectStrip;
 
-// The main window: a full-screen frame with the menus and the status bar ("Versao", "Estado", "Hint").
-// It owns the open household; for now it only frames the households list.
+// The main window: a full-screen frame with the menus, the status bar ("Versao", "Estado", "Hint") and, while
+// a household is open and no entry window is, the cover page of its return. It owns the open household: its
+// row lock, the document label, the modified flag and the last calculation result.
 class TFMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
     ~TFMain() override;
 
-    void setDataModule(DataModule *data) { data_ = data; }
+    void setDataModule(DataModule *data);
     DataModule *dataModule() const { return data_; }
+
+    QLabel *panel(const QString &name) const;      // "Versao", "Estado", "Hint"
+    QAction *action(const QString &caption) const; // a menu entry by its caption
+    CoverPageWidget *coverPage() const { return cover_; }
+    bool isClosing() const { return closing_; }
+    bool modified() const { return modified_; }
+    void setModified(bool modified);
+    // The close request: a modified household goes through the save dialog (any result but OK refuses);
+    // then the working copy is deleted.
+    bool closeRequest();
+    // Replaces the save dialog of the close request (tests).
+    void setSaveDialog(std::function<bool()> dialog) { saveDialog_ = std::move(dialog); }
+
+    // Menu entries whose feature exists; the others stay disabled whatever the state.
+    void setFeatureAvailable(const QString &caption, bool available = true);
 
     // The households list window while no household is open (null otherwise).
     HouseholdsListWindow *householdsList() const { return list_; }
@@ -37,43 +59,100 @@ public:
     // simulation), shows the cover page and takes the row lock for as long as the household stays open.
     // False when nothing was opened (the lock is then released).
     bool openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock);
+    // Closes the open household ("&Fechar", "Terminar", "&Abrir"): asks to save a modified one; false when
+    // the user keeps it open.
+    bool closeHousehold();
+    // "Gravar": the save dialog without "Não Gravar", keeping the working copy.
+    void saveCommand();
     bool householdOpen() const { return householdOpen_; }
+    const QString &householdNif() const { return nifA_; }
     const QString &documentLabel() const { return documentLabel_; }
-    // Stores the cover page into the document and hides it (an entry window or the list is coming up).
-    void hideCover();
+    void setTitle(const QString &title);
+    const QString &declarationYear() const { return year_; }
 
-    QLabel *panel(const QString &name) const;      // "Versao", "Estado", "Hint"
-    QAction *action(const QString &caption) const; // a menu entry by its caption
-    bool isClosing() const { return closing_; }
-    bool modified() const { return modified_; }
-    void setModified(bool modified);
-    // The close request: a modified household goes through the save dialog (any result but OK refuses);
-    // then the working copy is deleted.
-    bool closeRequest();
-    void setSaveDialog(std::function<bool()> dialog) { saveDialog_ = std::move(dialog); }
+    // What entry windows use.
+    void storeCover();
+    void loadCover();
+    void hideCover();
+    void showCover();
+    bool subjectPresent(QChar letter) const;
+    QPoint centreIn(int width, int height) const;
+    void showSubjectStrip();
+    void hideSubjectStrip();
+    QChar currentSubject() const { return currentSubject_; }
+    QChar currentCategory() const { return currentCategory_; }
+    bool organised() const { return organised_; }
+    bool annexD() const { return annexD_; }
+    // The number of entry windows open; the cover page returns only when at most one is.
+    std::function<int()> openEntryWindows;
+    // Closes every entry window (and, when asked, the calculation window).
+    std::function<void(bool destroyCalculationWindow)> closeEntryWindows;
+    // Asks the active entry window to write its fields before a save.
+    std::function<void()> storeActiveEntryWindow;
+
+    // The buttons of the cover page open entry windows registered here by button name ("sbtnA", "btnCatBA",
+    // "btnIdadeA" ...); unregistered buttons do nothing.
+    void registerEntryWindow(const QString &buttonName, std::function<void()> open);
+    // Shows the results of a calculation (modal); without it "Cálculo" only refreshes the tax display.
+    void setResultsPresenter(std::function<void(TaxEngine &)> presenter) { resultsPresenter_ = std::move(presenter); }
+
+    TaxEngine &engine() { return engine_; }
+    double lastResult() const { return lastResult_; }
+    void refreshTaxDisplay();
+    void refreshDataButtons();
+    void calculate();
+    void tracedCalculation();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();
-    QAction *addEntry(QMenu *menu, const QString &caption, bool enabled = false);
+    QAction *addEntry(QMenu *menu, const QString &caption, bool available = false);
+    void applyStateEnabling();
     void showHint(const QString &hint);
     void aboutBox();
+    void placeCover();
+    void coverCommand(const QString &buttonName);
+    void subjectAnnexCommand(const QString &buttonName);
+    void disabilityChanged(QChar letter);
+    void eraseAbsentSubjects();
+    void yearDialog();
+    void optionsDialog();
+    void invokeList(const char *slot);
+    bool runSaveDialog(bool closing);
+    CalculationEnvironment calculationEnvironment();
 
     DataModule *data_ = nullptr;
     HouseholdsListWindow *list_ = nullptr;
+    CoverPageWidget *cover_ = nullptr;
+    SubjectStrip *strip_ = nullptr;
     QHash<QString, QLabel *> panels_;
     QHash<QString, QAction *> actions_;
+    QSet<QString> available_;
+    QHash<QString, std::function<void()>> entryWindows_;
     bool closing_ = false;
     bool modified_ = false;
     std::function<bool()> saveDialog_;
+    std::function<void(TaxEngine &)> resultsPresenter_;
+
     bool householdOpen_ = false;
-    QString householdNif_;
+    QString nifA_, nameA_;
     QString documentLabel_;
+    QString year_ = QStringLiteral("2001");
     std::unique_ptr<FileLock> rowLock_;
+    bool coverLoaded_ = false;
+    bool conversionNotice_ = false;
+    double lastResult_ = 0;
+    QChar currentSubject_ = QLatin1Char('A');
+    QChar currentCategory_ = QLatin1Char('A');
+    bool organised_ = false;
+    bool annexD_ = false;
+    TaxEngine engine_;
+    std::unique_ptr<RawPrinterSink> traceSink_;
 };
 
 } // namespace tav

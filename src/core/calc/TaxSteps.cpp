@@ -3,6 +3,7 @@
 #include "AnnexHBenefits.h"
 #include "CalcConstants.h"
 #include "CalculationSteps.h"
+#include "Helpers.h"
 #include "Rounding.h"
 
 #include <QDate>
@@ -20,19 +21,6 @@ const QString AbatementsSection = QStringLiteral("Abatimentos");
 const QString AnnexH = QStringLiteral("Anexo-H");
 
 QString key(const char *k) { return QLatin1String(k); }
-
-// Whole years from the birth date to 1 January 2001: the calendar year of the D-th day of the proleptic
-// Gregorian calendar, less one, D being the days between the two dates.
-int AgeOn1January2001(double birthDate)
-{
-    if (birthDate == 0)
-        return 0;
-    const qint64 days = qint64(DayNumberOf1January2001) - qint64(std::trunc(birthDate));
-    if (days <= 0)
-        return 0;
-    const int age = QDate(1, 1, 1).addDays(days - 1).year() - 1;
-    return std::max(age, 0);
-}
 
 double RetirementSavingsFactor(int age)
 {
