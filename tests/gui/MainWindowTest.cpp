@@ -1,0 +1,485 @@
+#include "CoverPage.h"
+#include "CoverPageWidget.h"
+#include "DataModule.h"
+#include "DocumentConversion.h"
+#include "DialogRunner.h"
+#include "FileLock.h"
+#include "HouseholdsListWindow.h"
+#include "IniFile.h"
+#include "MainDialogs.h"
+#include "MainWindow.h"
+#include "MessageService.h"
+#include "SaveDialogs.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QButtonGroup>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tav;
+
+namespace {
+const QString Nif = QStringLiteral("123456789");
+
+template <typename T> T *Find(QWidget &w, const QString &name)
+{
+    T *child = w.findChild<T *>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+// Answers: choose "Gravar como Definitivo" and confirm.
+DialogScript SaveAsDefinitive()
+{
+    return [](QDialog &d) {
+        auto &dialog = static_cast<TSaveDialog &>(d);
+        dialog.definitiveChoice()->setChecked(true);
+        dialog.confirmButton()->click();
+        return dialog.result();
+    };
+}
+
+DialogScript Choose(const char *buttonName)
+{
+    return [buttonName](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QString::fromUtf8(buttonName)) {
+                b->click();
+                break;
+            }
+        return d.result();
+    };
+}
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir *dir = nullptr;
+    ScriptedMessages messages;
+    MessageService *previous = nullptr;
+    DataModule *data = nullptr;
+    TFMain *main = nullptr;
+
+    QString householdDir() const { return data->householdDirFor(Nif); }
+    IniFile savedDocument(const QString &name) const { return IniFile(householdDir() + name); }
+
+    void createHousehold()
+    {
+        data->households().insert({{"Num_Cont", Nif}, {"Nome", "ANA SILVA"}, {"Concluido", false}});
+        data->createHouseholdFile(Nif);
+        // A document of the current layout, so that opening it converts nothing.
+        IniFile doc(householdDir() + "Definitivo.IRS");
+        ConvertDocument(doc);
+        doc.flush();
+    }
+    bool open(bool isNew = false)
+    {
+        data->setHouseholdDir(householdDir());
+        return main->openHousehold(Nif, isNew, nullptr);
+    }
+    CoverPageWidget &cover() { return *main->coverPage(); }
+    void type(const QString &control, const QString &text) { Find<QLineEdit>(cover(), control)->setText(text); }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
+        Settings::resetInstance();
+        QDir().mkpath(dir->path() + "/data");
+        messages.clear();
+        previous = InstallMessageService(&messages);
+        data = new DataModule;
+        data->openDatabases(dir->path() + "/data");
+        data->checkTables(false, false);
+        main = new TFMain;
+        main->setDataModule(data);
+        main->resize(1024, 738);
+        main->show();
+    }
+    void cleanup()
+    {
+        main->setSaveDialog([] { return true; });
+        delete main;
+        delete data;
+        InstallMessageService(previous);
+        Settings::resetInstance();
+        delete dir;
+    }
+
+    void openingShowsTheCoverPageOfTheDefinitiveReturn()
+    {
+        createHousehold();
+        QVERIFY(open(true));
+        QCOMPARE(main->windowTitle(), QString("Tavessa    [123456789] - ANA SILVA / Definitivo"));
+        QVERIFY(cover().isVisible());
+        QCOMPARE(Find<QLineEdit>(cover(), "NIFA")->text(), Nif);
+        QVERIFY(Find<QLineEdit>(cover(), "NomeA")->isReadOnly());
+        QVERIFY(main->modified()); // a new household opens modified
+        QCOMPARE(main->panel("Estado")->text(), QString("Modificado"));
+        QVERIFY(main->action("&Gravar")->isEnabled());
+        QVERIFY(main->action("Modelo &3")->isEnabled());
+        QVERIFY(!main->action("Seguranças")->isEnabled());
+        QCOMPARE(Find<QLabel>(cover(), "lblTaxCaption")->text(), QString("Nada a pagar"));
+    }
+
+    void aHouseholdWithoutDocumentsDoesNotOpen()
+    {
+        createHousehold();
+        QFile::remove(householdDir() + "Definitivo.IRS");
+        QVERIFY(!open());
+        QVERIFY(!main->householdOpen());
+        QCOMPARE(main->windowTitle(), QString::fromUtf8("Tavessa    <agregado não seleccionado>"));
+    }
+
+    void savingAsDefinitiveWritesTheCoverPage()
+    {
+        createHousehold();
+        QVERIFY(open());
+        type("NIFB", "987654321");
+        type("NomeB", "RUI SILVA");
+        Find<QRadioButton>(cover(), "rbDefSimB")->click();
+        ScriptedDialogs dialogs;
+        dialogs.push(SaveAsDefinitive());
+        messages.answer(MessageButton::Yes); // "Já existe um ficheiro Definitivo ... Substituir ?"
+        main->action("&Gravar")->trigger();
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(messages.texts().first().startsWith("Já existe um ficheiro Definitivo\r\n"));
+        QVERIFY(!main->modified());
+        const IniFile saved = savedDocument("Definitivo.IRS");
+        QCOMPARE(saved.readString("Agregado", "NFC_B"), QString("987654321"));
+        QCOMPARE(saved.readString("Agregado", "Nome_B"), QString("RUI SILVA"));
+        QCOMPARE(saved.readInteger("Agregado", "Deficiente_B"), 1);
+        QCOMPARE(saved.readString("Agregado", "NFC_A"), Nif);
+        QVERIFY(QFileInfo::exists(data->workingCopyPath())); // "Gravar" keeps working
+    }
+
+    void cancellingTheReplaceQuestionSavesNothing()
+    {
+        createHousehold();
+        QVERIFY(open());
+        type("NIFB", "987654321");
+        type("NomeB", "RUI SILVA");
+        main->setModified(true);
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &d) {
+            auto &dialog = static_cast<TSaveDialog &>(d);
+            dialog.definitiveChoice()->setChecked(true);
+            dialog.confirmButton()->click(); // answered Cancel: the dialog stays
+            return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+        });
+        messages.answer(MessageButton::Cancel);
+        main->action("&Gravar")->trigger();
+        QVERIFY(main->modified());
+        QCOMPARE(savedDocument("Definitivo.IRS").readString("Agregado", "NFC_B"), QString());
+    }
+
+    void savingAsANewSimulationCreatesItsFiles()
+    {
+        createHousehold();
+        QVERIFY(open());
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &d) {
+            auto &dialog = static_cast<TSaveDialog &>(d);
+            dialog.simulationChoice()->setChecked(true);
+            dialog.confirmButton()->click();
+            return dialog.result();
+        });
+        dialogs.push([](QDialog &d) {
+            static_cast<TSaveSimulationDialog &>(d).newButton()->click();
+            return d.result();
+        });
+        QString offered, typed;
+        dialogs.push([&](QDialog &d) {
+            auto &dialog = static_cast<TSimulationNameDialog &>(d);
+            offered = dialog.name();
+            QTest::keyClicks(dialog.nameEdit(), "Te/st:e");
+            typed = dialog.name();
+            dialog.saveButton()->click();
+            return dialog.result();
+        });
+        main->action("&Gravar")->trigger();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(offered, QString()); // nothing offered for the definitive return
+        QCOMPARE(typed, QString("Teste")); // refused characters never reach the field
+        QCOMPARE(main->documentLabel(), QString("Teste"));
+        QCOMPARE(main->windowTitle(), QString::fromUtf8("Tavessa    [123456789] - ANA SILVA / Simulação: Teste"));
+        for (const char *file : {"Teste.SMU", "Teste-MV.DAT", "Teste-RA.DAT", "Teste-AnxF.dat"})
+            QVERIFY2(QFileInfo::exists(householdDir() + file), file);
+        QVERIFY(data->mapsBelongTo("Teste"));
+    }
+
+    void reopeningOffersTheSimulations()
+    {
+        createHousehold();
+        QFile::copy(householdDir() + "Definitivo.IRS", householdDir() + "Beta.SMU");
+        QFile::copy(householdDir() + "Definitivo.IRS", householdDir() + "alfa.smu");
+        ScriptedDialogs dialogs;
+        QStringList offered;
+        dialogs.push([&offered](QDialog &d) {
+            auto &dialog = static_cast<TOpenHouseholdDialog &>(d);
+            for (int i = 0; i < dialog.list()->count(); ++i)
+                offered << dialog.list()->item(i)->text();
+            dialog.list()->setCurrentRow(2);
+            dialog.openButton()->click();
+            return dialog.result();
+        });
+        QVERIFY(open());
+        QCOMPARE(offered, QStringList({"Definitivo", "alfa", "Beta"}));
+        QCOMPARE(main->documentLabel(), QString("Beta"));
+        QCOMPARE(main->windowTitle(), QString::fromUtf8("Tavessa    [123456789] - ANA SILVA / Simulação: Beta"));
+        QVERIFY(!main->modified());
+    }
+
+    void aNewSimulationFromTheOpenDialogStartsEmptyAndModified()
+    {
+        createHousehold();
+        QFile::copy(householdDir() + "Definitivo.IRS", householdDir() + "Alfa.SMU");
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &d) {
+            static_cast<TOpenHouseholdDialog &>(d).newButton()->click();
+            return d.result();
+        });
+        QString title;
+        dialogs.push([&title](QDialog &d) {
+            auto &dialog = static_cast<TSimulationNameDialog &>(d);
+            title = dialog.windowTitle();
+            QTest::sendKeyEvent(QTest::Click, dialog.nameEdit(), Qt::Key_unknown, QString::fromUtf8("Nova Simulação"), Qt::NoModifier);
+            dialog.saveButton()->click();
+            return dialog.result();
+        });
+        QVERIFY(open());
+        QCOMPARE(title, QString::fromUtf8("Criar nova simulação"));
+        QCOMPARE(main->documentLabel(), QString::fromUtf8("Nova Simulação"));
+        QCOMPARE(main->windowTitle(), QString::fromUtf8("Tavessa    [123456789] - ANA SILVA / Nova Simulação"));
+        QVERIFY(main->modified());
+    }
+
+    void aDeclarationOfAnEarlierYearIsSavedAsThatYearsSimulation()
+    {
+        createHousehold();
+        QVERIFY(open());
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &d) {
+            static_cast<TYearDialog &>(d).spin()->setValue(1999);
+            d.accept();
+            return d.result();
+        });
+        main->action("Ano da Declaração")->trigger();
+        dialogs.push(SaveAsDefinitive());
+        main->action("&Gravar")->trigger();
+        QVERIFY(QFileInfo::exists(householdDir() + "Ano 1999.SMU"));
+        QVERIFY(QFileInfo::exists(householdDir() + "Ano 1999-AnxF.dat"));
+        QCOMPARE(IniFile(householdDir() + "Ano 1999.SMU").readString("Agregado", "Ano"), QString("1999"));
+        QCOMPARE(main->documentLabel(), QString("Definitivo"));
+        QVERIFY(messages.shown().empty()); // no replace question: the year's file did not exist
+    }
+
+    void closingAnUnmodifiedHouseholdRemovesTheSnapshots()
+    {
+        createHousehold();
+        QVERIFY(open());
+        main->setModified(false);
+        const QString dirPath = householdDir();
+        QVERIFY(QFileInfo::exists(dirPath + "Definitivo-MV.BAK"));
+        QVERIFY(main->closeHousehold());
+        QVERIFY(!QFileInfo::exists(dirPath + "Definitivo-MV.BAK"));
+        QVERIFY(!QFileInfo::exists(dirPath + "Definitivo-RA.BAK"));
+        QVERIFY(!QFileInfo::exists(dirPath + "trabalho.irs"));
+        QVERIFY(!main->householdOpen());
+        QVERIFY(main->householdsList());
+        QCOMPARE(main->windowTitle(), QString::fromUtf8("Tavessa    <agregado não seleccionado>"));
+        QVERIFY(main->action("Seguranças")->isEnabled());
+    }
+
+    void closingAModifiedHouseholdAsksAndCanDiscard()
+    {
+        createHousehold();
+        QVERIFY(open());
+        type("NIFB", "987654321");
+        type("NomeB", "RUI SILVA");
+        main->setModified(true);
+        ScriptedDialogs dialogs;
+        bool discardOffered = false;
+        dialogs.push([&](QDialog &d) {
+            discardOffered = !static_cast<TSaveDialog &>(d).discardButton()->isHidden();
+            return int(QDialog::Rejected); // "Cancelar": the household stays open
+        });
+        QVERIFY(!main->closeHousehold());
+        QVERIFY(discardOffered);
+        QVERIFY(main->householdOpen());
+        dialogs.push([](QDialog &d) {
+            auto &dialog = static_cast<TSaveDialog &>(d);
+            dialog.discardButton()->click();
+            return dialog.result();
+        });
+        messages.answer(MessageButton::Yes);
+        QVERIFY(main->closeHousehold());
+        QVERIFY(messages.texts().last().contains("perder todas as alterações"));
+        QCOMPARE(savedDocument("Definitivo.IRS").readString("Agregado", "NFC_B"), QString());
+        QVERIFY(!QFileInfo::exists(householdDir() + "trabalho.irs"));
+    }
+
+    void absentSubjectsLoseTheirSectionsAndRefuseTheirAnnexes()
+    {
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            doc.writeString("Agregado", "Nome_C", "FILHO");
+            for (const char *section : {"AC", "HC", "Ded_Esp_C", "JC"})
+                doc.writeFloat(section, "401", 10);
+            doc.writeFloat("AA", "401", 5);
+            doc.flush();
+        }
+        QVERIFY(open());
+        for (const char *section : {"AC", "HC", "Ded_Esp_C", "JC"})
+            QVERIFY2(!data->document().sectionExists(section), section);
+        QVERIFY(data->document().sectionExists("AA"));
+        Find<QPushButton>(cover(), "btnCatBC")->click();
+        QCOMPARE(messages.texts().last(),
+                 QString::fromUtf8("\rTem que introduzir as informações relativas ao Dep. 1 antes de introduzir os dados da Categoria B."));
+        QVERIFY(!Find<QPushButton>(cover(), "btnCatBC")->isChecked());
+        Find<QPushButton>(cover(), "btnCatDB")->click();
+        QCOMPARE(messages.texts().last(),
+                 QString::fromUtf8("\rTem que introduzir as informações relativas ao Sujeito B antes de introduzir os dados do Anexo D - Categoria D."));
+    }
+
+    void aPresentSubjectOpensItsRegisteredAnnex()
+    {
+        createHousehold();
+        QVERIFY(open());
+        QString opened;
+        main->registerEntryWindow("btnOrgB", [&] { opened = QString(main->currentSubject()) + main->currentCategory(); });
+        Find<QPushButton>(cover(), "btnOrgBA")->click();
+        QCOMPARE(opened, QString("AB"));
+        QVERIFY(main->organised());
+        main->showSubjectStrip();
+        auto *strip = main->findChild<QFrame *>("SubjectStrip");
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->findChild<QLabel *>("lblCategoria")->text(), QString("Categoria B - Anexo C"));
+        QCOMPARE(strip->findChild<QLabel *>("lblTipo")->text(), QString("Contabilidade Organizada"));
+    }
+
+    void disabilityRulesOfTheCoverPage()
+    {
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            doc.writeString("Agregado", "NFC_C", "111111111");
+            doc.writeString("Agregado", "Nome_C", "FILHO");
+            doc.writeString("Agregado", "NFC_D", "222222222");
+            doc.writeString("Agregado", "Nome_D", "FILHA");
+            doc.flush();
+        }
+        QVERIFY(open());
+        main->setModified(false);
+        auto *def80 = Find<QCheckBox>(cover(), "chkDef80C");
+        def80->click(); // "Não" chosen: refused
+        QVERIFY(!def80->isChecked());
+        QVERIFY(!main->modified());
+        Find<QRadioButton>(cover(), "rbDefFAC")->click();
+        def80->click();
+        QVERIFY(def80->isChecked());
+        QVERIFY(main->modified());
+        QCOMPARE(data->document().readInteger("Agregado", "DepsComRendDefs"), 1);
+        QCOMPARE(data->document().readInteger("Agregado", "DepsComRendNaoDefs"), 1);
+        QVERIFY(data->document().readBool("Agregado", "Def80C"));
+        QCOMPARE(Find<QRadioButton>(cover(), "rbDefFAC")->palette().color(QPalette::Window), QColor(Qt::blue));
+        Find<QRadioButton>(cover(), "rbDefNaoC")->click(); // back to "Não": the 80% mark goes
+        QVERIFY(!def80->isChecked());
+        QVERIFY(!data->document().readBool("Agregado", "Def80C"));
+    }
+
+    void dataButtonsFollowTheFlags()
+    {
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            doc.writeBool("Capitais", "Dados", true);
+            doc.writeBool("Anexo-H", "Dados7A", true);
+            doc.writeBool("B2A-Org", "Dados3", true);
+            doc.writeFloat("Agregado", "DataNascA", 25000); // 1968
+            doc.flush();
+        }
+        QVERIFY(open());
+        QVERIFY(Find<QPushButton>(cover(), "sbtnE")->isChecked());
+        QVERIFY(!Find<QPushButton>(cover(), "sbtnF")->isChecked());
+        QVERIFY(Find<QPushButton>(cover(), "sbtnH")->isChecked());
+        QVERIFY(Find<QPushButton>(cover(), "btnOrgBA")->isChecked());
+        QVERIFY(!Find<QPushButton>(cover(), "btnCatBA")->isChecked());
+        QVERIFY(Find<QPushButton>(cover(), "btnIdadeA")->isChecked());
+        QCOMPARE(Find<QPushButton>(cover(), "btnIdadeA")->text(), QString("Idade em 01-01-2001: 32"));
+        Find<QPushButton>(cover(), "sbtnE")->click(); // a click never releases a data button
+        QVERIFY(Find<QPushButton>(cover(), "sbtnE")->isChecked());
+    }
+
+    void theTwoUnavailableFeaturesOnlyWarn()
+    {
+        createHousehold();
+        QVERIFY(open());
+        Find<QPushButton>(cover(), "sbtnRegSimp")->click();
+        Find<QPushButton>(cover(), "fcShapeBtn1")->click();
+        QCOMPARE(messages.shown().size(), size_t(2));
+        QVERIFY(messages.texts()[0].startsWith("Até à data de colocação no mercado desta versão da aplicação, o INCM"));
+        QVERIFY(messages.texts()[1].contains("declarações electrónicas"));
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Warning);
+    }
+
+    void calculationUpdatesTheTaxDisplay()
+    {
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            doc.writeFloat("AA", "201_A", 30000);
+            doc.flush();
+        }
+        QVERIFY(open());
+        int presented = 0;
+        main->setResultsPresenter([&](TaxEngine &) { ++presented; });
+        Find<QPushButton>(cover(), "btnCalculo")->click();
+        QCOMPARE(presented, 1);
+        const TaxDisplay expected = MakeTaxDisplay(main->lastResult());
+        QCOMPARE(Find<QLabel>(cover(), "lblTaxCaption")->text(), expected.caption);
+        QCOMPARE(Find<QLabel>(cover(), "lblTaxEuros")->text(), expected.euros);
+        QVERIFY(main->lastResult() != 0);
+    }
+
+    void programOptionsAreStoredOnlyAfterConfirmation()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &d) {
+            auto &dialog = static_cast<TProgramOptionsDialog &>(d);
+            dialog.edit("NFC_RL")->setText("123456789");
+            dialog.edit("Nome_RL")->setText("JOANA");
+            dialog.domicile()->button(2)->setChecked(true);
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == "Guardar")
+                    b->click();
+            return d.result();
+        });
+        messages.answer(MessageButton::No);
+        main->action("Geral")->trigger();
+        QCOMPARE(Settings::instance().readMachine("NFC_RL"), QString());
+        QCOMPARE(Settings::instance().readMachineInteger("DomFiscal"), 2); // the domicile is kept whatever the answer
+        dialogs.push(Choose("Guardar"));
+        messages.answer(MessageButton::Yes);
+        main->action("Geral")->trigger();
+        QCOMPARE(Settings::instance().readMachine("Nome_RL"), QString()); // the new dialog read the stored (empty) values
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
