@@ -46,13 +46,13 @@ CoverPageWidget::CoverPageWidget(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("Rosto"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setAutoFillBackground(true);
-    // A pressed data button must read as pressed on every style.
-    setStyleSheet(QStringLiteral(
-        "QPushButton:checked { background-color: #9fc3e0; border: 2px inset #3d6f99; font-weight: bold; }"
-        "QLineEdit[nifField=\"true\"] { font-family: monospace; }"));
+    QFont compact = font();
+    compact.setPointSizeF(8);
+    setFont(compact);
+
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
@@ -139,7 +139,7 @@ QWidget *CoverPageWidget::buildSubjectPanel(QChar x, const QString &title, bool 
     pal.setColor(QPalette::Window, SubjectPanelColour);
     box->setPalette(pal);
     auto *layout = new QGridLayout(box);
-    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setContentsMargins(4, 2, 4, 2);
     layout->setHorizontalSpacing(4);
     layout->setVerticalSpacing(3);
 
@@ -148,7 +148,7 @@ QWidget *CoverPageWidget::buildSubjectPanel(QChar x, const QString &title, bool 
     nif->setProperty("nifField", true);
     nif->setMaxLength(9);
     nif->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), nif));
-    nif->setMaximumWidth(95);
+    nif->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     auto *name = new QLineEdit(box);
     name->setObjectName(QStringLiteral("Nome") + x);
     name->setMaxLength(90);
@@ -170,40 +170,49 @@ QWidget *CoverPageWidget::buildSubjectPanel(QChar x, const QString &title, bool 
             });
     }
     layout->addWidget(new QLabel(QStringLiteral("N. F. C. :"), box), 0, 0);
-    layout->addWidget(nif, 0, 1);
-    layout->addWidget(name, 1, 0, 1, wide ? 4 : 3);
+    layout->addWidget(nif, 0, 1, Qt::AlignLeft);
+    layout->addWidget(name, 1, 0, 1, 2);
 
     auto *disabilityRow = new QHBoxLayout;
-    disabilityRow->setSpacing(4);
-    disabilityRow->addWidget(new QLabel(QStringLiteral("Deficiente :"), box));
+    disabilityRow->setSpacing(2);
     auto *group = new QButtonGroup(box);
     const QList<QPair<QString, QString>> radios = {{QStringLiteral("rbDefNao"), QStringLiteral("Não")},
                                                    {QStringLiteral("rbDefSim"), QStringLiteral("Sim")},
                                                    {QStringLiteral("rbDefFA"), QStringLiteral("Sim, das F. A.")}};
     for (const auto &[radioName, text] : radios) {
         auto *rb = new QRadioButton(text, box);
+        rb->setStyleSheet(QString()); // palettes colour the answer
         rb->setObjectName(radioName + x);
-        rb->setAutoFillBackground(true);
         rb->installEventFilter(this);
         group->addButton(rb);
         disabilityRow->addWidget(rb);
         connect(rb, &QRadioButton::clicked, this, [this, x] { disabilityRadioClicked(x); });
     }
     disabilityRow->addStretch(1);
-    layout->addLayout(disabilityRow, 2, 0, 1, wide ? 4 : 3);
+    layout->addLayout(disabilityRow, 3, 0, 1, 2);
     auto *def80 = new QCheckBox(QStringLiteral("Igual/superior a 80%"), box);
     def80->setObjectName(QStringLiteral("chkDef80") + x);
-    def80->setAutoFillBackground(true);
     def80->installEventFilter(this);
     connect(def80, &QCheckBox::clicked, this, [this, x](bool checked) { def80Toggled(x, checked); });
-    layout->addWidget(def80, 3, 0, 1, 2);
+    auto *def80Row = new QHBoxLayout;
+    def80Row->addWidget(new QLabel(QStringLiteral("Deficiente :"), box));
+    def80Row->addStretch(1);
+    def80Row->addWidget(def80);
+    if (x == QLatin1Char('A') || x == QLatin1Char('B')) {
+        auto *age = new DataButton(QStringLiteral("Idade em 01-01-2001"), box);
+        age->setObjectName(QStringLiteral("btnIdade") + x);
+        age->setFocusPolicy(Qt::TabFocus);
+        connect(age, &QPushButton::clicked, this, [this, x] { emit commandClicked(QStringLiteral("btnIdade") + x); });
+        layout->addWidget(age, 0, 1, Qt::AlignRight);
+    }
+    layout->addLayout(def80Row, 2, 0, 1, 2);
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(3);
     const QList<QPair<QString, QString>> annexButtons = {{QStringLiteral("btnCatB"), QStringLiteral("B - Não Organizada")},
                                                          {QStringLiteral("btnOrgB"), QStringLiteral("C - Organizada       ")},
                                                          {QStringLiteral("btnCatD"), QStringLiteral("D - Transp. Fiscal  ")},
-                                                         {QStringLiteral("btnCatJ"), QStringLiteral("J - Rend. Estrangeiro")}};
+                                                         {QStringLiteral("btnCatJ"), QStringLiteral("J - Estrangeiro")}};
     int i = 0;
     for (const auto &[buttonName, text] : annexButtons) {
         auto *b = new DataButton(text.trimmed(), box);
@@ -211,20 +220,11 @@ QWidget *CoverPageWidget::buildSubjectPanel(QChar x, const QString &title, bool 
         b->setFocusPolicy(Qt::TabFocus);
         const QString fullName = buttonName + x;
         connect(b, &QPushButton::clicked, this, [this, fullName] { emit subjectAnnexClicked(fullName); });
-        if (wide)
-            buttons->addWidget(b, 0, i);
-        else
-            buttons->addWidget(b, i / 2, i % 2);
+        buttons->addWidget(b, i / 2, i % 2);
         ++i;
     }
-    layout->addLayout(buttons, 4, 0, 1, wide ? 4 : 3);
-    if (x == QLatin1Char('A') || x == QLatin1Char('B')) {
-        auto *age = new DataButton(QStringLiteral("Idade em 01-01-2001"), box);
-        age->setObjectName(QStringLiteral("btnIdade") + x);
-        age->setFocusPolicy(Qt::TabFocus);
-        connect(age, &QPushButton::clicked, this, [this, x] { emit commandClicked(QStringLiteral("btnIdade") + x); });
-        layout->addWidget(age, 3, 2, 1, 2);
-    }
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
     return box;
 }
 
@@ -286,8 +286,12 @@ bool CoverPageWidget::subjectPresent(QChar letter) const
 void CoverPageWidget::setDataButtons(const DataButtons &b)
 {
     auto set = [this](const QString &name, bool pressed) {
-        if (auto *button = control<QPushButton>(name))
+        if (auto *button = control<QPushButton>(name)) {
             button->setChecked(pressed);
+            QFont f = button->font();
+            f.setBold(pressed);
+            button->setFont(f);
+        }
     };
     set(QStringLiteral("btnInfoAgreg"), b.info);
     set(QStringLiteral("sbtnA"), b.catAH);
@@ -328,19 +332,20 @@ void CoverPageWidget::setTaxDisplay(const TaxDisplay &display)
 
 void CoverPageWidget::recolourDisability()
 {
-    const QColor navy(0, 0, 128);
+    // The chosen answer reads white on blue, the others navy on the panel colour.
     for (const char *p = SubjectLetters; *p; ++p) {
         const QChar x = QLatin1Char(*p);
-        QList<QAbstractButton *> controls;
-        for (const char *n : {"rbDefNao", "rbDefSim", "rbDefFA"})
-            controls << control<QAbstractButton>(QString::fromLatin1(n) + x);
-        controls << control<QAbstractButton>(QStringLiteral("chkDef80") + x);
-        for (QAbstractButton *c : controls) {
+        for (const char *n : {"rbDefNao", "rbDefSim", "rbDefFA", "chkDef80"}) {
+            QAbstractButton *c = control<QAbstractButton>(QString::fromLatin1(n) + x);
             QPalette pal = c->palette();
-            pal.setColor(QPalette::Window, c->isChecked() ? QColor(Qt::blue) : SubjectPanelColour);
-            pal.setColor(QPalette::WindowText, c->isChecked() ? QColor(Qt::white) : navy);
-            pal.setColor(QPalette::ButtonText, c->isChecked() ? QColor(Qt::white) : navy);
+            const QColor background = c->isChecked() ? QColor(Qt::blue) : SubjectPanelColour;
+            const QColor text = c->isChecked() ? QColor(Qt::white) : QColor(0, 0, 128);
+            pal.setColor(QPalette::Window, background);
+            pal.setColor(QPalette::Button, background);
+            pal.setColor(QPalette::WindowText, text);
+            pal.setColor(QPalette::ButtonText, text);
             c->setPalette(pal);
+            c->setAutoFillBackground(true);
         }
     }
 }

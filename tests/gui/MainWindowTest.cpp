@@ -457,6 +457,48 @@ private slots:
         QVERIFY(main->lastResult() != 0);
     }
 
+    void theCoverPageFitsTheSmallestScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800x600") << QSize(800, 600 - 40);
+        QTest::newRow("1024x768") << QSize(1024, 768 - 40);
+    }
+    void theCoverPageFitsTheSmallestScreen()
+    {
+        QFETCH(QSize, window);
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            const char *people[][2] = {{"B", "MARIA DOS ANJOS FERREIRA DA SILVA"}, {"C", "JOÃO PEDRO FERREIRA DA SILVA"},
+                                       {"D", "ANA RITA FERREIRA DA SILVA"}, {"E", "TOMÁS FERREIRA DA SILVA"}};
+            for (auto &p : people) {
+                doc.writeString("Agregado", QString("NFC_") + p[0], "123456789");
+                doc.writeString("Agregado", QString("Nome_") + p[0], QString::fromUtf8(p[1]));
+            }
+            doc.writeInteger("Agregado", "Deficiente_D", 1);
+            doc.writeBool("Agregado", "Def80D", true);
+            doc.writeBool("Capitais", "Dados", true);
+            doc.writeFloat("AA", "201_A", 25000);
+            doc.flush();
+        }
+        main->resize(window);
+        QVERIFY(open());
+        QApplication::processEvents();
+        const QRect client = main->centralWidget()->rect();
+        const QRect page = cover().geometry();
+        QVERIFY2(client.contains(page), qPrintable(QString("cover %1x%2 at %3,%4 in %5x%6").arg(page.width()).arg(page.height())
+                                                       .arg(page.x()).arg(page.y()).arg(client.width()).arg(client.height())));
+        // Every button shows its whole caption.
+        for (QPushButton *b : cover().findChildren<QPushButton *>()) {
+            const QStringList lines = b->text().remove('&').split('\n');
+            for (const QString &line : lines)
+                QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= b->width(), qPrintable(b->objectName()));
+        }
+        const QByteArray shots = qgetenv("TAVESSA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            main->grab().save(QString::fromLocal8Bit(shots) + "/cover-" + QTest::currentDataTag() + ".png");
+    }
+
     void programOptionsAreStoredOnlyAfterConfirmation()
     {
         ScriptedDialogs dialogs;
