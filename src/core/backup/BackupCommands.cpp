@@ -168,8 +168,9 @@ bool BackupOperation::driveCheck(const Destination &destination, int volume)
     return true;
 }
 
-bool BackupOperation::run(const BackupRequest &request, const Destination &destination)
+bool BackupOperation::prepare(const BackupRequest &request, const Destination &destination)
 {
+    request_ = request;
     archive_ = ArchivePath(destination.path, request.baseName);
     backup_.MaxSize = 0;
     if (!driveCheck(destination, 1))
@@ -181,7 +182,12 @@ bool BackupOperation::run(const BackupRequest &request, const Destination &desti
     backup_.BackupFullPath = request.fullPath;
     backup_.SetArchiveFlag = false;
     backup_.OnNeedDisk = [this, destination](quint16 volume, bool &proceed) { proceed = driveCheck(destination, volume); };
-    const bool ok = backup_.Backup(request.specifications, archive_);
+    return true;
+}
+
+bool BackupOperation::execute()
+{
+    const bool ok = backup_.Backup(request_.specifications, archive_);
     if (ok)
         Tell(QStringLiteral("Segurança efectuada com sucesso !"), MessageKind::Information);
     return ok;
@@ -217,8 +223,9 @@ bool RestoreOperation::driveCheck(const Destination &origin, int volume)
     return true;
 }
 
-bool RestoreOperation::run(const Destination &origin)
+bool RestoreOperation::prepare(const Destination &origin)
 {
+    archive_.clear();
     if (!driveCheck(origin, 1))
         return false;
     const QString archive = ArchivePath(origin.path, baseName);
@@ -233,9 +240,17 @@ bool RestoreOperation::run(const Destination &origin)
                                                     QString::number(backup_.FileCount()), QString::number(backup_.TotalBytes())});
     if (ShowMessage(MessageKind::Confirmation, question, MessageButton::Ok | MessageButton::Cancel) != MessageButton::Ok)
         return false;
+    archive_ = archive;
+    return true;
+}
+
+bool RestoreOperation::execute()
+{
+    if (archive_.isEmpty())
+        return false;
     backup_.RestoreMode = rmAll;
     backup_.RestoreFullPath = fullPath;
-    const bool ok = backup_.Restore(archive, destinationFolder);
+    const bool ok = backup_.Restore(archive_, destinationFolder);
     if (ok)
         Tell(QStringLiteral("Reposição efectuada com sucesso !"), MessageKind::Information);
     return ok;

@@ -53,12 +53,17 @@ public:
     // component's volume size. True when the volume may be written.
     bool driveCheck(const Destination &destination, int volume);
     // Checks volume 1, backs up, and tells the user when it succeeded. False on refusal, error or cancel.
-    bool run(const BackupRequest &request, const Destination &destination);
+    bool run(const BackupRequest &request, const Destination &destination) { return prepare(request, destination) && execute(); }
+    // The two halves of run: the check of volume 1 (with its questions), then the work (a window shows the
+    // hourglass for this half only).
+    bool prepare(const BackupRequest &request, const Destination &destination);
+    bool execute();
 
 private:
     DestinationProbe probe_;
     TBackupFile backup_;
     QString archive_;
+    BackupRequest request_;
 };
 
 // An archive's header and file list as the contents window shows them.
@@ -94,13 +99,17 @@ public:
     bool driveCheck(const Destination &origin, int volume);
     // Checks the origin, asks to confirm with the archive's header, restores and tells the user when it
     // succeeded. False on refusal, when there is no archive, on error or cancel.
-    bool run(const Destination &origin);
+    bool run(const Destination &origin) { return prepare(origin) && execute(); }
+    // The two halves of run: the check, the archive's header and the question; then the work.
+    bool prepare(const Destination &origin);
+    bool execute();
     // Checks the origin and reads the archive's header and file list. False when there is nothing to show.
     bool contents(const Destination &origin, ArchiveSummary *summary);
 
 private:
     DestinationProbe probe_;
     TBackupFile backup_;
+    QString archive_;
 };
 
 // The date and time texts of the backup windows.

@@ -64,6 +64,7 @@ TFBackup::TFBackup(DataModule *data, QWidget *parent) : QDialog(parent), data_(d
     tblAgregados_->setMinimumSize(480, 240);
     panel->addWidget(tblAgregados_, 1);
     layout->addWidget(pnlAgregado_, 1);
+    layout->addStretch(); // keeps the buttons at the bottom while the panel is hidden
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -74,7 +75,11 @@ TFBackup::TFBackup(DataModule *data, QWidget *parent) : QDialog(parent), data_(d
     btnFechar_->setObjectName(QStringLiteral("btnFechar"));
     buttons->addWidget(btnEfectuar_);
     buttons->addWidget(btnFechar_);
+    for (QPushButton *b : {btnEfectuar_, btnFechar_})
+        b->setMinimumWidth(b->sizeHint().width() + 16);
     layout->addLayout(buttons);
+    // The form keeps its size when the household panel is hidden.
+    setMinimumSize(sizeHint());
 
     loadHouseholds();
     updateState();

@@ -95,8 +95,9 @@ DestinationList::DestinationList(const DestinationProbe &probe, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("cbDrive"));
-    combo_->setMinimumWidth(380);
-    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Long folder names do not widen the dialog beyond the screen; the list shows them whole.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(48);
     folderButton_ = new QToolButton(this);
     folderButton_->setObjectName(QStringLiteral("sbtnPasta"));
     folderButton_->setText(QStringLiteral("..."));
@@ -105,6 +106,7 @@ DestinationList::DestinationList(const DestinationProbe &probe, QWidget *parent)
     row->addWidget(folderButton_);
     for (const Destination &d : probe_.list())
         append(d);
+    connect(combo_, &QComboBox::currentTextChanged, combo_, &QWidget::setToolTip);
     connect(folderButton_, &QToolButton::clicked, this, &DestinationList::chooseFolder);
 }
 
@@ -232,10 +234,10 @@ void TBackupDialog::start()
     const Destination destination = destinations_->current();
     btnIniciar_->setEnabled(false);
     destinations_->setEnabled(false);
-    bool ok;
-    {
+    bool ok = operation_.prepare(request_, destination);
+    if (ok) {
         WaitCursor wait;
-        ok = operation_.run(request_, destination);
+        ok = operation_.execute();
     }
     pbTotal_->setValue(0);
     lblFicheiro_->clear();
@@ -323,10 +325,10 @@ void TRestoreDialog::restore()
     btnRepor_->setEnabled(false);
     btnVer_->setEnabled(false);
     origins_->setEnabled(false);
-    bool ok;
-    {
+    bool ok = operation_.prepare(origins_->current());
+    if (ok) {
         WaitCursor wait;
-        ok = operation_.run(origins_->current());
+        ok = operation_.execute();
     }
     pbTotal_->setValue(0);
     lblFicheiro_->clear();
