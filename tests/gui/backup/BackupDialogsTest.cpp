@@ -239,6 +239,19 @@ private slots:
                               "987654321\\ano2001\\definitivo.irs", "987654321\\ano2001\\definitivo_anxf.dat"}));
     }
 
+    void formProposesTheHouseholdLastOpened()
+    {
+        Settings::instance().writeMachine("LastAgreg", "987654321");
+        TFBackup form(data);
+        QCOMPARE(form.grid()->horizontalHeaderItem(0)->text(), QString::fromUtf8("Nº Contribuinte"));
+        QCOMPARE(form.grid()->horizontalHeaderItem(1)->text(), QString("Nome"));
+        QCOMPARE(form.title(), QString::fromUtf8("Segurança do Agregado 987654321 - Bruno Silva"));
+        QCOMPARE(form.specifications(), HouseholdSpecifications("987654321"));
+        form.closeButton()->click();
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(runs.isEmpty());
+    }
+
     void rebuildQuestionComesAfterEveryRestore_data()
     {
         QTest::addColumn<bool>("restores");
