@@ -59,7 +59,7 @@ TFBackup::TFBackup(DataModule *data, QWidget *parent) : QDialog(parent), data_(d
     tblAgregados_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblAgregados_->setSelectionMode(QAbstractItemView::SingleSelection);
     tblAgregados_->verticalHeader()->setVisible(false);
-    tblAgregados_->setColumnWidth(NifColumn, 110);
+    tblAgregados_->setColumnWidth(NifColumn, 130);
     tblAgregados_->horizontalHeader()->setStretchLastSection(true);
     tblAgregados_->setMinimumSize(480, 240);
     panel->addWidget(tblAgregados_, 1);
