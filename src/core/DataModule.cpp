@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "MessageService.h"
 #include "TableDefs.h"
+#include "TaxOffices.h"
 
 #include <QDate>
 #include <QDir>
@@ -139,12 +140,17 @@ void DataModule::checkTables(bool rebuild, bool messages)
             db.commit();
         }
     };
+    // The tax offices that come with the program fill the table when it is new or empty.
+    auto ensureTaxOffices = [&]() {
+        EnsureTable(*taxOffices_, rebuild);
+        FillTaxOfficesFromResource(*taxOffices_);
+    };
     if (!messages) {
         ensureHouseholds(rebuild);
         EnsureTable(*representatives_, rebuild);
         ensureCoefficientTable();
         EnsureTable(*margins_, rebuild);
-        EnsureTable(*taxOffices_, rebuild);
+        ensureTaxOffices();
         EnsureTable(*incomeCodes_, rebuild);
         EnsureTable(*activityCodes_, rebuild);
         return;
@@ -162,7 +168,7 @@ void DataModule::checkTables(bool rebuild, bool messages)
             Tell(QStringLiteral("\rErro nº ") + QString::number(e.code()) + QStringLiteral("\r") + QStringLiteral("\n") + e.message(), MessageKind::Error);
     }
     try {
-        EnsureTable(*taxOffices_, rebuild);
+        ensureTaxOffices();
         EnsureTable(*incomeCodes_, rebuild);
         EnsureTable(*activityCodes_, rebuild);
         EnsureTable(*depreciationRates_, rebuild);

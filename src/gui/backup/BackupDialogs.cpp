@@ -1,0 +1,421 @@
+#include "BackupDialogs.h"
+
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+namespace {
+
+BackupWindowHooks defaultHooks()
+{
+    BackupWindowHooks h;
+    h.runModal = [](QDialog &dialog) { return dialog.exec(); };
+    h.chooseFolder = [](QWidget *parent, const QString &start) {
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("Escolha a pasta"), start);
+    };
+    h.probe = [] { return DestinationProbe(); };
+    return h;
+}
+
+// The hourglass for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The "Evolução" group: "Ficheiro:" with the name being stored, "Total:" with the bar.
+QGroupBox *progressGroup(QWidget *parent, QLabel **file, QProgressBar **bar)
+{
+    auto *group = new QGroupBox(QStringLiteral("Evolução"), parent);
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Ficheiro:"), group), 0, 0);
+    *file = new QLabel(group);
+    (*file)->setObjectName(QStringLiteral("lblFicheiro"));
+    (*file)->setMinimumWidth(360);
+    (*file)->setTextFormat(Qt::PlainText);
+    grid->addWidget(*file, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Total:"), group), 1, 0);
+    *bar = new QProgressBar(group);
+    (*bar)->setObjectName(QStringLiteral("pbTotal"));
+    (*bar)->setRange(0, 100);
+    (*bar)->setValue(0);
+    grid->addWidget(*bar, 1, 1);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+QPushButton *button(const QString &caption, const QString &hint, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Shows the long file names from their end, where the household's folder and the file name are.
+QString elidedName(const QLabel *label, const QString &name)
+{
+    return label->fontMetrics().elidedText(name, Qt::ElideLeft, std::max(label->width(), 360));
+}
+
+} // namespace
+
+BackupWindowHooks &BackupHooks()
+{
+    static BackupWindowHooks hooks = defaultHooks();
+    return hooks;
+}
+
+void ResetBackupHooks() { BackupHooks() = defaultHooks(); }
+
+// ---------------------------------------------------------------------------------------------------------
+
+DestinationList::DestinationList(const DestinationProbe &probe, QWidget *parent) : QWidget(parent), probe_(probe)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("cbDrive"));
+    // Long folder names do not widen the dialog beyond the screen; the list shows them whole.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(48);
+    folderButton_ = new QToolButton(this);
+    folderButton_->setObjectName(QStringLiteral("sbtnPasta"));
+    folderButton_->setText(QStringLiteral("..."));
+    folderButton_->setToolTip(QStringLiteral("Escolher uma pasta"));
+    row->addWidget(combo_, 1);
+    row->addWidget(folderButton_);
+    for (const Destination &d : probe_.list())
+        append(d);
+    connect(combo_, &QComboBox::currentTextChanged, combo_, &QWidget::setToolTip);
+    connect(folderButton_, &QToolButton::clicked, this, &DestinationList::chooseFolder);
+}
+
+void DestinationList::append(const Destination &d)
+{
+    destinations_.push_back(d);
+    combo_->addItem(d.displayText(), d.path);
+}
+
+Destination DestinationList::current() const
+{
+    const int i = combo_->currentIndex();
+    if (i < 0 || i >= int(destinations_.size())) {
+        Destination none;
+        return none;
+    }
+    return destinations_[size_t(i)];
+}
+
+bool DestinationList::select(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    for (size_t i = 0; i < destinations_.size(); ++i) {
+        if (destinations_[i].path == path) {
+            combo_->setCurrentIndex(int(i));
+            return true;
+        }
+    }
+    return QFileInfo(path).isDir() && addFolder(path);
+}
+
+bool DestinationList::addFolder(const QString &folder)
+{
+    const Destination d = probe_.folder(folder);
+    if (d.kind == DriveKind::Unknown)
+        return false;
+    for (size_t i = 0; i < destinations_.size(); ++i) {
+        if (destinations_[i].path == d.path) {
+            combo_->setCurrentIndex(int(i));
+            return true;
+        }
+    }
+    append(d);
+    combo_->setCurrentIndex(combo_->count() - 1);
+    return true;
+}
+
+void DestinationList::selectDefault()
+{
+    // A diskette first, then another removable medium, then a place the user may write to.
+    for (DriveKind kind : {DriveKind::SmallRemovable, DriveKind::Removable}) {
+        for (size_t i = 0; i < destinations_.size(); ++i) {
+            if (destinations_[i].kind == kind) {
+                combo_->setCurrentIndex(int(i));
+                return;
+            }
+        }
+    }
+    for (size_t i = 0; i < destinations_.size(); ++i) {
+        const Destination &d = destinations_[i];
+        if (!d.readOnly && d.kind != DriveKind::Optical && d.kind != DriveKind::MemoryDisk
+            && (!probe_.writable || probe_.writable(d.path))) {
+            combo_->setCurrentIndex(int(i));
+            return;
+        }
+    }
+    if (!QDir::homePath().isEmpty() && addFolder(QDir::homePath()))
+        return;
+    if (!destinations_.empty())
+        combo_->setCurrentIndex(0);
+}
+
+void DestinationList::chooseFolder()
+{
+    const Destination now = current();
+    const QString start = now.path.isEmpty() ? QDir::homePath() : now.path;
+    const QString folder = BackupHooks().chooseFolder ? BackupHooks().chooseFolder(this, start) : QString();
+    if (!folder.isEmpty())
+        addFolder(folder);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TBackupDialog::TBackupDialog(const BackupRequest &request, QWidget *parent)
+    : QDialog(parent), request_(request), operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
+{
+    setObjectName(QStringLiteral("TBackupDialog"));
+    setWindowTitle(QStringLiteral("Copias de Segurança"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *destinationRow = new QHBoxLayout;
+    destinationRow->addWidget(new QLabel(QStringLiteral("Destino:"), this));
+    destinations_ = new DestinationList(operation_.probe(), this);
+    destinationRow->addWidget(destinations_, 1);
+    layout->addLayout(destinationRow);
+    gbEvolucao_ = progressGroup(this, &lblFicheiro_, &pbTotal_);
+    layout->addWidget(gbEvolucao_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnIniciar_ = button(QStringLiteral("&Iniciar"), QStringLiteral("Iniciar copia de segurança"), QStringLiteral("btnIniciar"), this);
+    btnIniciar_->setDefault(true);
+    btnCancelar_ = button(QStringLiteral("&Cancelar"), QStringLiteral("Cancelar operação"), QStringLiteral("btnCancelar"), this);
+    buttons->addWidget(btnIniciar_);
+    buttons->addWidget(btnCancelar_);
+    layout->addLayout(buttons);
+
+    if (!destinations_->select(LastBackupDestination()))
+        destinations_->selectDefault();
+
+    operation_.component().OnProgress = [this](const QString &fileName, int percent, bool &) {
+        lblFicheiro_->setText(elidedName(lblFicheiro_, fileName));
+        pbTotal_->setValue(percent);
+        emit progressed(fileName, percent);
+    };
+    connect(btnIniciar_, &QPushButton::clicked, this, &TBackupDialog::start);
+    connect(btnCancelar_, &QPushButton::clicked, this, &TBackupDialog::cancelOrClose);
+}
+
+void TBackupDialog::start()
+{
+    if (busy())
+        return;
+    const Destination destination = destinations_->current();
+    btnIniciar_->setEnabled(false);
+    destinations_->setEnabled(false);
+    bool ok = operation_.prepare(request_, destination);
+    if (ok) {
+        WaitCursor wait;
+        ok = operation_.execute();
+    }
+    pbTotal_->setValue(0);
+    lblFicheiro_->clear();
+    if (!destination.path.isEmpty())
+        RememberBackupDestination(destination.path);
+    btnIniciar_->setEnabled(true);
+    destinations_->setEnabled(true);
+    if (ok)
+        accept();
+}
+
+void TBackupDialog::cancelOrClose()
+{
+    if (!busy()) {
+        QDialog::reject();
+        return;
+    }
+    if (Ask(QStringLiteral("Abortar copia de Segurança ?")))
+        operation_.component().Cancel();
+}
+
+void TBackupDialog::reject()
+{
+    cancelOrClose(); // Esc while a backup runs asks, as the button does
+}
+
+void TBackupDialog::closeEvent(QCloseEvent *event)
+{
+    if (busy()) {
+        event->ignore();
+        cancelOrClose();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TRestoreDialog::TRestoreDialog(const QString &baseName, const QString &destinationFolder, bool fullPath, QWidget *parent)
+    : QDialog(parent), operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
+{
+    setObjectName(QStringLiteral("TRestoreDialog"));
+    setWindowTitle(QStringLiteral("Reposição  de Segurança"));
+    setModal(true);
+    operation_.baseName = baseName;
+    operation_.destinationFolder = destinationFolder;
+    operation_.fullPath = fullPath;
+
+    auto *layout = new QVBoxLayout(this);
+    auto *originRow = new QHBoxLayout;
+    originRow->addWidget(new QLabel(QStringLiteral("Origem:"), this));
+    origins_ = new DestinationList(operation_.probe(), this);
+    originRow->addWidget(origins_, 1);
+    layout->addLayout(originRow);
+    gbEvolucao_ = progressGroup(this, &lblFicheiro_, &pbTotal_);
+    layout->addWidget(gbEvolucao_);
+    auto *buttons = new QHBoxLayout;
+    btnVer_ = button(QStringLiteral("&Ver"), QStringLiteral("Ver conteúdo de segurança "), QStringLiteral("btnVer"), this);
+    buttons->addWidget(btnVer_);
+    buttons->addStretch();
+    btnRepor_ = button(QStringLiteral("&Repor"), QStringLiteral("Repor segurança"), QStringLiteral("btnRepor"), this);
+    btnRepor_->setDefault(true);
+    btnCancelar_ = button(QStringLiteral("&Cancelar"), QStringLiteral("Cancelar operação"), QStringLiteral("btnCancelar"), this);
+    buttons->addWidget(btnRepor_);
+    buttons->addWidget(btnCancelar_);
+    layout->addLayout(buttons);
+
+    if (!origins_->select(LastBackupDestination()))
+        origins_->selectDefault();
+
+    operation_.component().OnProgress = [this](const QString &fileName, int percent, bool &) {
+        lblFicheiro_->setText(elidedName(lblFicheiro_, fileName));
+        pbTotal_->setValue(percent);
+        emit progressed(fileName, percent);
+    };
+    connect(btnRepor_, &QPushButton::clicked, this, &TRestoreDialog::restore);
+    connect(btnVer_, &QPushButton::clicked, this, &TRestoreDialog::view);
+    connect(btnCancelar_, &QPushButton::clicked, this, &TRestoreDialog::cancelOrClose);
+}
+
+void TRestoreDialog::restore()
+{
+    if (busy())
+        return;
+    btnRepor_->setEnabled(false);
+    btnVer_->setEnabled(false);
+    origins_->setEnabled(false);
+    bool ok = operation_.prepare(origins_->current());
+    if (ok) {
+        WaitCursor wait;
+        ok = operation_.execute();
+    }
+    pbTotal_->setValue(0);
+    lblFicheiro_->clear();
+    btnRepor_->setEnabled(true);
+    btnVer_->setEnabled(true);
+    origins_->setEnabled(true);
+    if (ok)
+        accept();
+}
+
+void TRestoreDialog::view()
+{
+    if (busy())
+        return;
+    ArchiveSummary summary;
+    if (!operation_.contents(origins_->current(), &summary))
+        return;
+    TVerBackup window(summary, this);
+    BackupHooks().runModal(window);
+}
+
+void TRestoreDialog::cancelOrClose()
+{
+    if (!busy()) {
+        QDialog::reject();
+        return;
+    }
+    if (Ask(QStringLiteral("Abortar reposição de Segurança ?\n\nATENÇÃO! Uma reposição incomplecta pode destruir dados.!")))
+        operation_.component().Cancel();
+}
+
+void TRestoreDialog::reject() { cancelOrClose(); }
+
+void TRestoreDialog::closeEvent(QCloseEvent *event)
+{
+    if (busy()) {
+        event->ignore();
+        cancelOrClose();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TVerBackup::TVerBackup(const ArchiveSummary &summary, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TVerBackup"));
+    setWindowTitle(QStringLiteral("Ver conteúdo de segurança "));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    const QString texts[3] = {summary.title, summary.path, summary.madeText()};
+    for (int i = 0; i < 3; ++i) {
+        lines_[i] = new QLabel(texts[i], this);
+        lines_[i]->setTextFormat(Qt::PlainText);
+        layout->addWidget(lines_[i]);
+    }
+    lines_[0]->setStyleSheet(QStringLiteral("font-weight: bold"));
+
+    lvFiles_ = new QTreeWidget(this);
+    lvFiles_->setObjectName(QStringLiteral("lvFiles"));
+    lvFiles_->setRootIsDecorated(false);
+    lvFiles_->setUniformRowHeights(true);
+    lvFiles_->setHeaderLabels({QStringLiteral("Ficheiro"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
+    lvFiles_->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    lvFiles_->setColumnWidth(0, 350);
+    lvFiles_->setColumnWidth(1, 80);
+    lvFiles_->setColumnWidth(2, 70);
+    for (const ArchiveSummary::Row &row : summary.rows) {
+        auto *item = new QTreeWidgetItem(lvFiles_, {row.name, row.date, row.size});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lvFiles_->setMinimumSize(350 + 80 + 70 + 30, 300);
+    layout->addWidget(lvFiles_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = button(QStringLiteral("&Fechar"), QString(), QStringLiteral("btnFechar"), this);
+    close->setDefault(true);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QStringList TVerBackup::infoLines() const
+{
+    return {lines_[0]->text(), lines_[1]->text(), lines_[2]->text()};
+}
+
+} // namespace tav
