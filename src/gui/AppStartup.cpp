@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "DataModule.h"
+#include "backup/BackupCommandForm.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "MainWindow.h"
@@ -46,8 +47,8 @@ bool AppStartup::run(QSize screenSize)
     QApplication::setApplicationDisplayName(QStringLiteral("Tavessa"));
 
     main_ = std::make_unique<TFMain>();
-    if (QAction *fromFamily = main_->action(QStringLiteral("Do Quilmar")))
-        fromFamily->setEnabled(FamilyImportEnabled(settings));
+    // The import from the previous edition is not built yet: "Do Quilmar" stays disabled until it is, and
+    // FamilyImportEnabled(settings) then decides.
     main_->show();
 
     InstallRebuildObserver(new RebuildWindow(main_.get())); // owned by the main window
@@ -57,6 +58,8 @@ bool AppStartup::run(QSize screenSize)
     tablesReady_ = data_->startupTableCheck();
     main_->setDataModule(data_.get());
 
+    TFMain *main = main_.get();
+    InstallBackupCommands(main, data_.get(), [main] { main->action(QStringLiteral("&Reconstruir Lista de Agregados"))->trigger(); });
     main_->showHouseholdsList();
     return true;
 }

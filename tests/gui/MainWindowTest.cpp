@@ -39,6 +39,14 @@ template <typename T> T *Find(QWidget &w, const QString &name)
     return child;
 }
 
+// Saves a picture of a window when TAVESSA_SCREENSHOT_DIR names a folder (to look at the dialogs).
+void Snap(QWidget &w, const QString &name)
+{
+    const QByteArray dir = qgetenv("TAVESSA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
 // Answers: choose "Gravar como Definitivo" and confirm.
 DialogScript SaveAsDefinitive()
 {
@@ -194,11 +202,13 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.push([](QDialog &d) {
             auto &dialog = static_cast<TSaveDialog &>(d);
+            Snap(dialog, "save-dialog");
             dialog.simulationChoice()->setChecked(true);
             dialog.confirmButton()->click();
             return dialog.result();
         });
         dialogs.push([](QDialog &d) {
+            Snap(d, "save-simulation-dialog");
             static_cast<TSaveSimulationDialog &>(d).newButton()->click();
             return d.result();
         });
@@ -208,6 +218,7 @@ private slots:
             offered = dialog.name();
             QTest::keyClicks(dialog.nameEdit(), "Te/st:e");
             typed = dialog.name();
+            Snap(dialog, "simulation-name-dialog");
             dialog.saveButton()->click();
             return dialog.result();
         });
@@ -234,6 +245,7 @@ private slots:
             for (int i = 0; i < dialog.list()->count(); ++i)
                 offered << dialog.list()->item(i)->text();
             dialog.list()->setCurrentRow(2);
+            Snap(dialog, "open-household-dialog");
             dialog.openButton()->click();
             return dialog.result();
         });

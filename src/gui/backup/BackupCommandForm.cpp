@@ -183,11 +183,11 @@ void InstallBackupCommands(TFMain *main, DataModule *data, std::function<void()>
     QAction *backup = main->action(QStringLiteral("&Efectuar Seguranças"));
     QAction *restore = main->action(QStringLiteral("&Repôr Seguranças"));
     if (backup) {
-        backup->setEnabled(!main->householdOpen());
+        main->setFeatureAvailable(backup->text());
         QObject::connect(backup, &QAction::triggered, main, [main, data] { RunBackupCommand(data, main); });
     }
     if (restore) {
-        restore->setEnabled(!main->householdOpen());
+        main->setFeatureAvailable(restore->text());
         QObject::connect(restore, &QAction::triggered, main,
                          [main, data, rebuildList] { RunRestoreCommand(data, main, rebuildList); });
     }
