@@ -107,6 +107,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     connect(cover_, &CoverPageWidget::tracedCalculationRequested, this, &TFMain::tracedCalculation);
 
     buildMenus();
+    enableCoverButtons();
     saveDialog_ = [this] { return runSaveDialog(true); };
 }
 
@@ -627,6 +628,21 @@ void TFMain::disabilityChanged(QChar letter)
 void TFMain::registerEntryWindow(const QString &buttonName, std::function<void()> open)
 {
     entryWindows_.insert(buttonName, std::move(open));
+    enableCoverButtons();
+}
+
+void TFMain::enableCoverButtons()
+{
+    // A button whose window is not built yet stays disabled (it keeps showing whether its part holds data).
+    static const QStringList alwaysAvailable = {QStringLiteral("btnCalculo"), QStringLiteral("btnGravar"), QStringLiteral("btnTerminar"),
+                                                QStringLiteral("sbtnRegSimp"), QStringLiteral("fcShapeBtn1")};
+    for (QPushButton *b : cover_->findChildren<QPushButton *>()) {
+        const QString name = b->objectName();
+        const bool perSubject = name.startsWith(QLatin1String("btnCat")) || name.startsWith(QLatin1String("btnOrg"))
+                                || name.startsWith(QLatin1String("btnIdade"));
+        const QString key = perSubject ? name.left(name.size() - 1) : name;
+        b->setEnabled(alwaysAvailable.contains(name) || entryWindows_.contains(key) || entryWindows_.contains(name));
+    }
 }
 
 void TFMain::coverCommand(const QString &name)
@@ -647,6 +663,9 @@ void TFMain::coverCommand(const QString &name)
                     int(MessageButton::Ok));
     } else if (auto it = entryWindows_.find(name); it != entryWindows_.end()) {
         it.value()();
+    } else if (name.startsWith(QLatin1String("btnIdade")) && entryWindows_.contains(QStringLiteral("btnIdade"))) {
+        currentSubject_ = name.back();
+        entryWindows_[QStringLiteral("btnIdade")]();
     }
     refreshDataButtons();
 }

@@ -90,8 +90,9 @@ public:
     // Asks the active entry window to write its fields before a save.
     std::function<void()> storeActiveEntryWindow;
 
-    // The buttons of the cover page open entry windows registered here by button name ("sbtnA", "btnCatBA",
-    // "btnIdadeA" ...); unregistered buttons do nothing.
+    // The buttons of the cover page open entry windows registered here: common buttons by name ("sbtnA",
+    // "btnInfoAgreg"), per-subject ones without the subject letter ("btnCatB", "btnOrgB", "btnCatD", "btnCatJ",
+    // "btnIdade"; the current subject is set before the call). Buttons without a window stay disabled.
     void registerEntryWindow(const QString &buttonName, std::function<void()> open);
     // Shows the results of a calculation (modal); without it "Cálculo" only refreshes the tax display.
     void setResultsPresenter(std::function<void(TaxEngine &)> presenter) { resultsPresenter_ = std::move(presenter); }
@@ -116,6 +117,7 @@ private:
     void showHint(const QString &hint);
     void aboutBox();
     void placeCover();
+    void enableCoverButtons();
     void coverCommand(const QString &buttonName);
     void subjectAnnexCommand(const QString &buttonName);
     void disabilityChanged(QChar letter);

@@ -356,6 +356,9 @@ private slots:
             doc.writeFloat("AA", "401", 5);
             doc.flush();
         }
+        int opened = 0;
+        for (const char *button : {"btnCatB", "btnCatD"})
+            main->registerEntryWindow(button, [&] { ++opened; });
         QVERIFY(open());
         for (const char *section : {"AC", "HC", "Ded_Esp_C", "JC"})
             QVERIFY2(!data->document().sectionExists(section), section);
@@ -367,6 +370,8 @@ private slots:
         Find<QPushButton>(cover(), "btnCatDB")->click();
         QCOMPARE(messages.texts().last(),
                  QString::fromUtf8("\rTem que introduzir as informações relativas ao Sujeito B antes de introduzir os dados do Anexo D - Categoria D."));
+        QCOMPARE(opened, 0);
+        QVERIFY(!Find<QPushButton>(cover(), "btnCatJA")->isEnabled()); // no window yet
     }
 
     void aPresentSubjectOpensItsRegisteredAnnex()
@@ -434,6 +439,7 @@ private slots:
         QVERIFY(!Find<QPushButton>(cover(), "btnCatBA")->isChecked());
         QVERIFY(Find<QPushButton>(cover(), "btnIdadeA")->isChecked());
         QCOMPARE(Find<QPushButton>(cover(), "btnIdadeA")->text(), QString("Idade em 01-01-2001: 32"));
+        main->registerEntryWindow("sbtnE", [] {});
         Find<QPushButton>(cover(), "sbtnE")->click(); // a click never releases a data button
         QVERIFY(Find<QPushButton>(cover(), "sbtnE")->isChecked());
     }
