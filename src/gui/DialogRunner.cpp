@@ -6,13 +6,23 @@ namespace tav {
 
 namespace {
 ScriptedDialogs *g_scripts = nullptr;
-}
+DialogRunner g_runner;
+} // namespace
 
 int RunDialog(QDialog &dialog)
 {
     if (g_scripts)
         return g_scripts->run(dialog);
+    if (g_runner)
+        return g_runner(dialog);
     return dialog.exec();
+}
+
+DialogRunner SetDialogRunner(DialogRunner runner)
+{
+    DialogRunner previous = std::move(g_runner);
+    g_runner = std::move(runner);
+    return previous;
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(g_scripts) { g_scripts = this; }

@@ -12,6 +12,11 @@ using DialogScript = std::function<int(QDialog &dialog)>;
 
 int RunDialog(QDialog &dialog);
 
+// A single runner answering every dialog (tests that drive each dialog the same way). Installing an empty
+// one restores exec(); returns the previous runner. Scripted dialogs, when installed, come first.
+using DialogRunner = std::function<int(QDialog &dialog)>;
+DialogRunner SetDialogRunner(DialogRunner runner);
+
 // Installs scripts answering the next dialogs in order (tests). With the queue empty a dialog fails the
 // test loudly instead of blocking: it is rejected and counted in unexpected().
 class ScriptedDialogs {
