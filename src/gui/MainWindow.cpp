@@ -424,6 +424,7 @@ void TFMain::saveCommand()
         storeActiveEntryWindow();
     if (!runSaveDialog(false))
         return;
+    emit householdSaved();
     setModified(false);
 }
 

@@ -104,6 +104,10 @@ public:
     void calculate();
     void tracedCalculation();
 
+signals:
+    // "Gravar" saved the household: entry windows clear their pending-change marks.
+    void householdSaved();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
