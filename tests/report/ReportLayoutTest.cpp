@@ -162,3 +162,33 @@ TEST(ReportLayout, PdfHasOnePagePerLaidOutPage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportLayout, TableKeptTogetherStartsOnTheNextPage)
+{
+    for (bool together : {false, true}) {
+        SCOPED_TRACE(together);
+        Document doc;
+        doc.add(Spacer{230});
+        TableElement table;
+        table.caption = QStringLiteral("Junta");
+        table.keepTogether = together;
+        table.columns = {{QStringLiteral("Linha")}};
+        for (int i = 1; i <= 20; ++i)
+            table.rows.push_back({{QStringLiteral("r%1").arg(i)}});
+        doc.add(table);
+        const Layout layout = LayOut(doc);
+        ASSERT_EQ(layout.pages.size(), 2u);
+        EXPECT_EQ(Find(layout.pages[0], QStringLiteral("Junta")) == nullptr, together);
+        EXPECT_EQ(Find(layout.pages[1], QStringLiteral("r1")) != nullptr, together);
+        EXPECT_NE(Find(layout.pages[1], QStringLiteral("r20")), nullptr);
+    }
+    // Longer than a page, it breaks where it stands.
+    Document doc = LongTable(200);
+    std::get<TableElement>(doc.elements[1]).keepTogether = true;
+    const Layout layout = LayOut(doc);
+    EXPECT_NE(Find(layout.pages[0], QStringLiteral("linha 1")), nullptr);
+}
+
+} // namespace

@@ -68,6 +68,7 @@ struct TableElement {
     std::vector<TableRow> rows;
     TextStyle style;
     QColor headerFill = QColor(225, 225, 225);
+    bool keepTogether = false; // start on a new page rather than break, when the whole table fits on one
 };
 
 struct Spacer {

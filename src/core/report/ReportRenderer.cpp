@@ -94,8 +94,10 @@ public:
                 placeBlock(*block);
             else if (const auto *table = std::get_if<TableElement>(&e))
                 placeTable(*table, i);
-            else if (const auto *spacer = std::get_if<Spacer>(&e))
+            else if (const auto *spacer = std::get_if<Spacer>(&e)) {
                 y_ = std::min(y_ + spacer->height, bottom_);
+                pageHasFlow_ = true;
+            }
             else if (std::holds_alternative<PageBreak>(e) && pageHasFlow_)
                 newPage();
         }
@@ -106,6 +108,14 @@ public:
 
 private:
     double width() const { return right_ - left_; }
+    // Where the flow starts on a page: below the headers repeated on every page.
+    double topOfFlow() const
+    {
+        double y = doc_.margin;
+        for (const TextElement &header : doc_.everyPageHeader)
+            y += double(Wrap(header.text, width(), header.style).size()) * LineHeight(header.style);
+        return y;
+    }
     Page &page() { return out_.pages.back(); }
 
     void newPage()
@@ -280,8 +290,16 @@ private:
                 lines = std::max(lines, int(c.size()));
             return lines * lh + 2 * RowPadding;
         };
-        const double firstRow = table.rows.empty() ? 0 : heightOf(cellLines(table, g, table.rows.front()));
-        ensureRoom(captionHeight + g.headerHeight + firstRow);
+        const double head = captionHeight + g.headerHeight;
+        double needed = head + (table.rows.empty() ? 0 : heightOf(cellLines(table, g, table.rows.front())));
+        if (table.keepTogether) {
+            double whole = head;
+            for (const TableRow &row : table.rows)
+                whole += heightOf(cellLines(table, g, row));
+            if (whole <= bottom_ - topOfFlow()) // a table longer than a page breaks anyway
+                needed = whole;
+        }
+        ensureRoom(needed);
         if (captionHeight > 0) {
             put(QRectF(left_, y_, width(), LineHeight(captionStyle)), table.caption, captionStyle, Align::Left);
             y_ += captionHeight;

@@ -124,6 +124,7 @@ TableElement TaxTable(const CalculationState &st)
 {
     TableElement t;
     t.caption = QStringLiteral("Cálculo do Imposto");
+    t.keepTogether = true;
     t.columns = {{QString(), 4.2, Align::Left}, {QStringLiteral("Valor EUR"), 1.5, Align::Right}, {QStringLiteral("Valor PTE"), 1.5, Align::Right}};
     const std::vector<TaxLine> lines = TaxCalculationLines(st);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -190,7 +190,7 @@ TCalculosForm::TCalculosForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(btnImprimir_, &QPushButton::clicked, this, &TCalculosForm::printCommand);
     connect(btnTerminar_, &QPushButton::clicked, this, &QDialog::accept);
-    resize(1000, 470);
+    resize(940, 430);
 }
 
 QTableWidget *TCalculosForm::makeGrid()

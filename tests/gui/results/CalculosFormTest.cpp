@@ -212,6 +212,19 @@ private slots:
         QCOMPARE(form.domicileLabel()->text(), QStringLiteral("Domicílio Fiscal : Região Autónoma da Madeira"));
         QCOMPARE(form.safeguardLabel()->text(), QStringLiteral("Cláusula de Salvaguarda: não  aplicável"));
         QVERIFY(messages.shown().empty());
+
+        // For looking at the screen: TAVESSA_SCREENSHOT_DIR names where the pictures go.
+        const QString shots = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.grab().save(shots + QStringLiteral("/calculos-total.png"));
+            form.gridTabs()->setCurrentWidget(form.grid('B'));
+            QTest::qWait(50);
+            form.grab().save(shots + QStringLiteral("/calculos-b.png"));
+            QTest::qWait(50);
+            system(qPrintable(QStringLiteral("import -window root ") + shots + QStringLiteral("/screen.png")));
+        }
     }
 
     void zeroResultAndRefillingHidesAbsentSubjects()
