@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -223,7 +224,7 @@ private slots:
             QTest::qWait(50);
             form.grab().save(shots + QStringLiteral("/calculos-b.png"));
             QTest::qWait(50);
-            system(qPrintable(QStringLiteral("import -window root ") + shots + QStringLiteral("/screen.png")));
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shots + QStringLiteral("/screen.png")});
         }
     }
 
@@ -348,6 +349,16 @@ private slots:
             QCOMPARE(widget->zoomFactor(), 1.0);
             widget->updatePreview();
             pages = widget->pageCount();
+            const QString shots = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR");
+            if (!shots.isEmpty()) {
+                preview.setWindowState(Qt::WindowNoState);
+                preview.setGeometry(0, 0, 1000, 740); // nothing maximises without a window manager
+                preview.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&preview));
+                QTest::qWait(200);
+                preview.grab().save(shots + QStringLiteral("/preview.png"));
+                preview.hide();
+            }
         };
         QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnImprimir")), Qt::LeftButton);
         QCOMPARE(titles, QStringList{"Visualizar Impressão da Demonstração de Resultados"});
