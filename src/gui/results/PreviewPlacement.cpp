@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace tav {
@@ -47,6 +48,7 @@ void WritePreviewPlacement(const PreviewPlacement &p)
 int RestorePreviewPlacement(QWidget *preview, const QString &caption)
 {
     preview->setWindowTitle(caption);
+    preview->setWindowIcon(QGuiApplication::windowIcon());
     preview->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                             Qt::WindowCloseButtonHint);
     const PreviewPlacement p = ReadPreviewPlacement();

@@ -343,10 +343,17 @@ void TCalculosForm::printReport(ResultsLayout layout, bool toScreen)
         const report::Layout pages = report::LayOut(document);
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                 [&](QPrinter *p) { report::Paint(document, pages, *p); });
-        if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
-            widget->setZoomFactor(zoom / 100.0);
+        auto *widget = preview.findChild<QPrintPreviewWidget *>();
+        if (widget) {
+            const int mode = ReadPreviewPlacement().zoomMode;
+            if (mode == QPrintPreviewWidget::FitToWidth || mode == QPrintPreviewWidget::FitInView)
+                widget->setZoomMode(QPrintPreviewWidget::ZoomMode(mode));
+            else
+                widget->setZoomFactor(zoom / 100.0);
+        }
         hooks.runPreview(preview);
-        SavePreviewPlacement(&preview, 0, zoom);
+        if (widget)
+            SavePreviewPlacement(&preview, int(widget->zoomMode()), qRound(widget->zoomFactor() * 100));
         return;
     }
     if (!hooks.printersAvailable()) {

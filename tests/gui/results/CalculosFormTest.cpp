@@ -376,6 +376,31 @@ private slots:
         QVERIFY(titles.isEmpty());
     }
 
+    void previewPlacementIsRestoredAndSaved()
+    {
+        Settings &settings = Settings::instance();
+        const std::pair<const char *, const char *> stored[] = {{"Preview.Saved", "1"},   {"Preview.WndState", "0"},
+                                                                {"Preview.Left", "10"},   {"Preview.Top", "20"},
+                                                                {"Preview.Width", "600"}, {"Preview.Height", "500"},
+                                                                {"Preview.Zoom", "0"},    {"Preview.ZoomRate", "150"}};
+        for (const auto &[name, value] : stored)
+            settings.writeUser(QString::fromLatin1(name), QString::fromLatin1(value));
+        Run run(ThreeSubjects());
+        TCalculosForm form;
+        form.fill(ResultsInputFrom(run.engine, QString()));
+        ResultsPrinting().runPreview = [&](QPrintPreviewDialog &preview) {
+            QVERIFY(!preview.isMaximized());
+            QCOMPARE(preview.geometry().size(), QSize(600, 500));
+            auto *widget = preview.findChild<QPrintPreviewWidget *>();
+            QCOMPARE(widget->zoomFactor(), 1.5);
+            widget->setZoomFactor(0.75); // the user zooms out before closing
+        };
+        form.printReport(ResultsLayout::Summary, true);
+        QCOMPARE(settings.readUser(QStringLiteral("Preview.ZoomRate")), QStringLiteral("75"));
+        QCOMPARE(settings.readUser(QStringLiteral("Preview.Width")), QStringLiteral("600"));
+        QCOMPARE(settings.readUser(QStringLiteral("Preview.WndState")), QStringLiteral("0"));
+    }
+
     void withoutAPrinterTheReportGoesToAPdfFile()
     {
         Run run(ThreeSubjects());
