@@ -106,7 +106,8 @@ int runCalc(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            if (arg == QLatin1String("--pdf") && !pdfGiven && i + 1 < args.size() && !args[i + 1].isEmpty()) {
+            if (arg == QLatin1String("--pdf") && !pdfGiven && i + 1 < args.size() && !args[i + 1].isEmpty() &&
+                !args[i + 1].startsWith(QLatin1String("--"))) {
                 pdf = args[++i];
                 pdfGiven = true;
             } else if (arg == QLatin1String("--detailed"))

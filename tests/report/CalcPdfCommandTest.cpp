@@ -101,7 +101,8 @@ TEST_F(CalcPdfCommand, UsageAndWriteErrors)
                                  {"--pdf", pdf, document, document},
                                  {"--pdf", pdf, "--json", document},
                                  {"--pdf", pdf, "--trace", document},
-                                 {document, "--pdf"}};
+                                 {document, "--pdf"},
+                                 {"--pdf", "--detailed", document}};
     for (const QStringList &args : usage)
         EXPECT_EQ(RunCli(args).exitCode, 2) << args.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(pdf));

@@ -254,6 +254,17 @@ TEST(ResultsReport, EdgeLinesOfTheTaxCalculation)
     EXPECT_EQ(line(QStringLiteral("Tributação Autónoma")), QStringLiteral("€ 10,00"));
     EXPECT_EQ(line(QStringLiteral("Imposto a receber :")), QStringLiteral("€ 123,45"));
     EXPECT_EQ(tax.back().label, QStringLiteral("através do Mínimo de Existência (Art. 70º do CIRS)"));
+
+    // Net losses of a business category reduce the global income: gross of A, E, G, H plus net of B, C, D, F.
+    CalculationState loss;
+    loss.GrossIncome[SubjectA][CatA] = 1000;
+    loss.NetIncome[SubjectA][CatA] = 900; // not counted: category A enters with its gross
+    loss.GrossIncome[SubjectB][CatB] = 50; // not counted: category B enters with its net
+    loss.NetIncome[SubjectB][CatB] = -300.004;
+    loss.NetIncome[SubjectA][CatF] = 20;
+    loss.GrossIncome[SubjectA][CatH] = 5;
+    EXPECT_EQ(TaxCalculationLines(loss).front().label, QStringLiteral("Rendimento Global"));
+    EXPECT_EQ(TaxCalculationLines(loss).front().euros, QStringLiteral("€ 725,00"));
 }
 
 TEST(ResultsFigures, HouseholdGridCapsTheSpecificDeductionsTotalOnly)
