@@ -2,15 +2,16 @@
 
 #include "Commands.h"
 
-#include "CalcConstants.h"
 #include "CalculationJson.h"
 #include "DocumentConversion.h"
 #include "IniFile.h"
-#include "Rounding.h"
+#include "Money.h"
+#include "ReportRenderer.h"
+#include "ResultsReport.h"
 #include "TaxEngine.h"
 
 #include <QFile>
-#include <cmath>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -22,28 +23,7 @@ public:
     void write(const QByteArray &bytes) override { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); }
 };
 
-QString groupThousands(qint64 magnitude)
-{
-    QString digits = QString::number(magnitude);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
-    return digits;
-}
-
-QString euros(double amount)
-{
-    const qint64 cents = std::llround(tav::Round2(amount) * 100);
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2,%3 EUR")
-        .arg(cents < 0 ? QStringLiteral("-") : QString(), groupThousands(magnitude / 100))
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString escudos(double amount)
-{
-    const qint64 whole = std::llround(tav::RoundDecimals(amount * tav::calc::EscudosPerEuro, 0));
-    return (whole < 0 ? QStringLiteral("-") : QString()) + groupThousands(whole < 0 ? -whole : whole) + QLatin1Char('$');
-}
+QString euros(double amount) { return tav::GroupedNumber(amount, 2) + QStringLiteral(" EUR"); }
 
 QString labelled(const QString &label, const QString &value) { return QStringLiteral("  ") + label.leftJustified(34) + value; }
 
@@ -58,8 +38,7 @@ void printSummary(const QString &path, const tav::CalculationState &st)
     PrintOut(path);
     PrintOut(labelled(QStringLiteral("Rendimento Colectável :"), euros(st.TaxableIncome)));
     PrintOut(labelled(QStringLiteral("Coeficiente conjugal :"), QString::number(st.Quotient)));
-    PrintOut(labelled(QStringLiteral("Taxa aplicada :"), QString::number(st.RateApplied, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                                                              QStringLiteral(" %")));
+    PrintOut(labelled(QStringLiteral("Taxa aplicada :"), tav::PercentText(st.RateApplied)));
     PrintOut(labelled(QStringLiteral("Colecta total :"), euros(st.GrossTax)));
     PrintOut(labelled(QStringLiteral("Deduções à colecta :"), euros(st.DeductionsFromTax)));
     PrintOut(labelled(QStringLiteral("Retenções na fonte :"), euros(withheld)));
@@ -67,7 +46,7 @@ void printSummary(const QString &path, const tav::CalculationState &st)
     const bool toPay = st.FinalResult > 0;
     const double shown = toPay ? st.FinalResult : -st.FinalResult;
     PrintOut(labelled(toPay ? QStringLiteral("Imposto a pagar :") : QStringLiteral("Imposto a receber :"),
-                      euros(shown) + QStringLiteral("  ") + escudos(shown)));
+                      euros(shown) + QStringLiteral("  ") + tav::EscudoText(shown)));
     if (st.MinimumIncomeApplied)
         PrintOut(QStringLiteral("  através do Mínimo de Existência (Art. 70º do CIRS)"));
 }
@@ -91,15 +70,49 @@ bool storeWrittenKeys(const QString &path, const QByteArray &original, const std
     return false;
 }
 
+const char *const Usage = "usage: tavessa-cli calc [--json] [--trace] [--write] DOCUMENT...\n"
+                          "       tavessa-cli calc [--write] --pdf FILE [--detailed] DOCUMENT";
+
+// The name a report gives the document: a simulation file ("*.SMU") is named after its file, any other
+// file is the definitive return.
+QString DocumentName(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("smu"), Qt::CaseInsensitive) == 0)
+        return info.completeBaseName();
+    return QStringLiteral("Definitivo");
+}
+
+bool writeReport(const tav::TaxEngine &engine, const QString &documentPath, const QString &pdfPath, bool detailed)
+{
+    const tav::report::Document report = tav::BuildResultsReport(tav::ResultsInputFrom(engine, DocumentName(documentPath)),
+                                                                 detailed ? tav::ResultsLayout::Detailed : tav::ResultsLayout::Summary);
+    QString error;
+    if (tav::report::WritePdf(report, pdfPath, &error))
+        return true;
+    PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(pdfPath, error));
+    return false;
+}
+
 int runCalc(const QStringList &args)
 {
     Output output = Output::Summary;
     bool write = false;
+    bool detailed = false;
+    QString pdf;
+    bool pdfGiven = false;
     QStringList documents;
     bool optionsEnded = false;
-    for (const QString &arg : args) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
         if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            if (arg == QLatin1String("--json") && output != Output::Trace)
+            if (arg == QLatin1String("--pdf") && !pdfGiven && i + 1 < args.size() && !args[i + 1].isEmpty() &&
+                !args[i + 1].startsWith(QLatin1String("--"))) {
+                pdf = args[++i];
+                pdfGiven = true;
+            } else if (arg == QLatin1String("--detailed"))
+                detailed = true;
+            else if (arg == QLatin1String("--json") && output != Output::Trace)
                 output = Output::Json;
             else if (arg == QLatin1String("--trace") && output != Output::Json)
                 output = Output::Trace;
@@ -109,15 +122,17 @@ int runCalc(const QStringList &args)
                 optionsEnded = true;
             else {
                 PrintError(QStringLiteral("tavessa-cli calc: unknown or conflicting option '%1'").arg(arg));
-                PrintError(QStringLiteral("usage: tavessa-cli calc [--json] [--trace] [--write] DOCUMENT..."));
+                PrintError(QString::fromUtf8(Usage));
                 return 2;
             }
             continue;
         }
         documents << arg;
     }
-    if (documents.isEmpty()) {
-        PrintError(QStringLiteral("usage: tavessa-cli calc [--json] [--trace] [--write] DOCUMENT..."));
+    // A report is of one document, and takes the place of the other outputs.
+    const bool report = pdfGiven;
+    if (documents.isEmpty() || (report && (documents.size() != 1 || output != Output::Summary)) || (detailed && !report)) {
+        PrintError(QString::fromUtf8(Usage));
         return 2;
     }
 
@@ -153,6 +168,9 @@ int runCalc(const QStringList &args)
             line = tav::CalculationJson(engine);
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), stdout);
+        } else if (report) {
+            if (!writeReport(engine, path, pdf, detailed))
+                failed = true;
         } else if (output == Output::Summary) {
             printSummary(path, engine.state());
         }
@@ -166,5 +184,5 @@ int runCalc(const QStringList &args)
 
 } // namespace
 
-static CommandRegistration reg("calc", "calc [--json] [--trace] [--write] DOCUMENT...",
+static CommandRegistration reg("calc", "calc [--json] [--trace] [--write] DOCUMENT... | calc [--write] --pdf FILE [--detailed] DOCUMENT",
                                [](const QStringList &args) { return runCalc(args); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 // Every figure of the 2001 tax law the engine uses, in euros unless said otherwise. Most are conversions of
 // round escudo amounts; where the law states a product (a cap raised by 15%, a deduction raised by half) the
 // product is kept as a formula so the rounding is the engine's own.
@@ -129,8 +131,8 @@ constexpr double SharesGainShare = 0.75;                   // quadros 8 and 11 c
 constexpr double DerivativesShare = 0.1;                   // quadro 9, box 59
 constexpr int NoSaleYear = 9999;                           // year of a quadro 4 row without a sale date
 
-// Currency.
-constexpr double EscudosPerEuro = 200.482;
+// Currency: the one rate of the whole program.
+constexpr double EscudosPerEuro = tav::EscudosPerEuro;
 
 // Dates: day numbers count from 30 December 1899; the age of row 17 is taken on 1 January 2001.
 constexpr int DayNumberOf1January2001 = 36892;

@@ -1,0 +1,115 @@
+// tavessa-cli calc --pdf: the statement of results as a PDF file, run as a separate process.
+
+#include "CalcTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace tav;
+using namespace calctest;
+
+namespace {
+
+struct Output {
+    int exitCode = -1;
+    QByteArray err;
+};
+
+Output RunCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args);
+    Output o;
+    if (!process.waitForFinished(60000))
+        return o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.err = process.readAllStandardError();
+    return o;
+}
+
+// The text of a PDF file as pdftotext reads it (ligatures undone); empty without the tool.
+QString PdfText(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+}
+
+class CalcPdfCommand : public ::testing::Test {
+protected:
+    QString write(const QString &name, const Entries &entries)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(MakeDocument(entries).saveAs(path));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+const Entries Single{"Agregado/Versao=2001", "Agregado/SubVersao=2", "Agregado/Nome_SujA=Maria Silva", "Agregado/NFC_A=123456789",
+                     "Capitais/29=10000", "Abatimentos/230=100"};
+
+TEST_F(CalcPdfCommand, WritesTheStatementAsPdf)
+{
+    struct Case {
+        QStringList options;
+        QString file;
+        QStringList expected;
+        QStringList absent;
+    } cases[] = {
+        {{"--detailed"},
+         "Definitivo.IRS",
+         {"DEMONSTRAÇÃO DETALHADA DE RESULTADOS (ANO 2001)", "Definitivo", "Maria Silva", "Rendimentos", "Deduções à Colecta",
+          "Despesas Saúde", "Cálculo do Imposto", "Imposto a pagar :", "€ 1.486,14", "297.944$", "Tavessa 3.8.2001.68"},
+         {}},
+        {{},
+         "Teste.SMU",
+         {"DEMONSTRAÇÃO DE RESULTADOS (ANO 2001)", "Simulação: Teste", "Cálculo do Imposto", "€ 1.486,14"},
+         {"DETALHADA", "Rendimentos\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString document = write(c.file, Single);
+        const QString pdf = dir.filePath(c.file + ".pdf");
+        const Output o = RunCli(c.options + QStringList{"--pdf", pdf, document});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+        const QString text = PdfText(pdf);
+        if (text.isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        for (const QString &e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        for (const QString &a : c.absent)
+            EXPECT_FALSE(text.contains(a)) << a.toStdString();
+    }
+}
+
+TEST_F(CalcPdfCommand, UsageAndWriteErrors)
+{
+    const QString document = write("Definitivo.IRS", Single);
+    const QString pdf = dir.filePath("out.pdf");
+    const QStringList usage[] = {{"--detailed", document},
+                                 {"--pdf", pdf, document, document},
+                                 {"--pdf", pdf, "--json", document},
+                                 {"--pdf", pdf, "--trace", document},
+                                 {document, "--pdf"},
+                                 {"--pdf", "--detailed", document}};
+    for (const QStringList &args : usage)
+        EXPECT_EQ(RunCli(args).exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    const Output unwritable = RunCli({"--pdf", dir.filePath("no/such/dir/out.pdf"), document});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains("out.pdf"));
+}
+
+} // namespace
