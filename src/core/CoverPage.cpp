@@ -2,6 +2,7 @@
 
 #include "Helpers.h"
 #include "IniFile.h"
+#include "Money.h"
 #include "Rounding.h"
 #include "Table.h"
 
@@ -35,14 +36,6 @@ bool MapHasRows(const Table *map, bool organised, QChar subject)
     return false;
 }
 
-// Thousands "." and decimal "," whatever the locale of the run.
-QString GroupThousands(qint64 whole)
-{
-    QString digits = QString::number(whole < 0 ? -whole : whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
-    return whole < 0 ? QLatin1Char('-') + digits : digits;
-}
 } // namespace
 
 bool CoverPageData::present(QChar letter) const
@@ -173,20 +166,6 @@ DataButtons ComputeDataButtons(const IniFile &document, const Table *capitalGain
     return b;
 }
 
-QString FormatEuro(double euros)
-{
-    const double cents = std::llround(Round2(euros) * 100.0);
-    const qint64 whole = qint64(std::fabs(cents)) / 100;
-    const int fraction = int(qint64(std::fabs(cents)) % 100);
-    return QStringLiteral("€ ") + (cents < 0 ? QStringLiteral("-") : QString()) + GroupThousands(whole) + QLatin1Char(',')
-           + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-}
-
-QString FormatEscudos(double euros)
-{
-    return GroupThousands(std::llround(euros * EscudosPerEuro)) + QLatin1Char('$');
-}
-
 TaxDisplay MakeTaxDisplay(double result)
 {
     TaxDisplay d;
@@ -201,8 +180,8 @@ TaxDisplay MakeTaxDisplay(double result)
         d.euros = QStringLiteral("Nada a receber");
         return d;
     }
-    d.euros = FormatEuro(std::fabs(result));
-    d.escudos = FormatEscudos(std::fabs(result));
+    d.euros = EuroText(std::fabs(result));
+    d.escudos = EscudoText(std::fabs(result));
     return d;
 }
 

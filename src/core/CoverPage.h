@@ -59,11 +59,6 @@ struct DataButtons {
 // The maps may be null (no document tables open).
 DataButtons ComputeDataButtons(const IniFile &document, const Table *capitalGainsMap, const Table *depreciationMap);
 
-// Money texts: "€ 1.234,56" and "247.507$" (whole escudos), "," decimal and "." thousands.
-inline constexpr double EscudosPerEuro = 200.482;
-QString FormatEuro(double euros);
-QString FormatEscudos(double euros);
-
 // The cover page's tax display after the last calculation.
 struct TaxDisplay {
     enum class State { ToPay, Nothing, ToReceive };

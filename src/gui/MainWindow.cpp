@@ -11,6 +11,7 @@
 #include "MainDialogs.h"
 #include "MessageService.h"
 #include "RawPrinter.h"
+#include "results/TCalculosForm.h"
 #include "SaveDialogs.h"
 #include "Settings.h"
 #include "Simulations.h"
@@ -593,6 +594,8 @@ void TFMain::calculate()
     QApplication::restoreOverrideCursor();
     if (resultsPresenter_)
         resultsPresenter_(engine_);
+    else
+        ShowCalculationResults(this, engine_, *data_);
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
 }
 
