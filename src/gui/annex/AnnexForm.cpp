@@ -186,10 +186,12 @@ void AnnexForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A menu form closes its quadro pages first.
-    for (AnnexForm *page : openPages())
-        page->close();
     closed_ = true;
+    // A menu form closes its quadro pages first (they do not show it again, as it is closing).
+    for (const QPointer<AnnexForm> &page : pages_) {
+        if (page && !page->closed_)
+            page->close();
+    }
     writeDocument();
     const bool holds = writeDataFlags();
     closing();
@@ -199,10 +201,6 @@ void AnnexForm::closeEvent(QCloseEvent *event)
         ownerButton_->setChecked(holds);
     }
     emit dataFlag(holds);
-    auto &registry = Registry();
-    const auto it = registry.find(registryKey());
-    if (it != registry.end() && it.value() == this)
-        registry.erase(it);
     event->accept();
     if (kind_ == Kind::QuadroPage) {
         if (menu_) {
@@ -211,8 +209,13 @@ void AnnexForm::closeEvent(QCloseEvent *event)
                 menu_->show();
         }
     } else {
+        // Still counted among the open entry forms, as the main window's rule expects.
         host_.showCover();
     }
+    auto &registry = Registry();
+    const auto it = registry.find(registryKey());
+    if (it != registry.end() && it.value() == this)
+        registry.erase(it);
 }
 
 } // namespace tav

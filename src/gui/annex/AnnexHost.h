@@ -26,7 +26,8 @@ public:
     // Stores the cover page into the document and hides it (an entry form is opening).
     virtual void hideCover() = 0;
     // Re-reads the cover page from the document, refreshes its data buttons and shows it again, when the
-    // program is not closing and at most one entry window is open (the one closing).
+    // program is not closing and at most one entry window is open (the one closing: a closing form calls it
+    // while it still counts in OpenEntryFormCount()).
     virtual void showCover() = 0;
     // Whether the cover page holds both the name and the taxpayer number of the subject.
     virtual bool subjectPresent(QChar subject) const = 0;

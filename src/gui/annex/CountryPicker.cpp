@@ -133,6 +133,16 @@ TFListaPaises &CountryPicker()
     return *picker;
 }
 
+bool AcceptCountryCode(const CountryList &list, QLineEdit *field)
+{
+    const QString code = field->text().trimmed();
+    if (code.isEmpty() || list.containsCode(code))
+        return true;
+    QApplication::beep();
+    field->clear();
+    return false;
+}
+
 bool PickCountry(QLineEdit *field)
 {
     return CountryPicker().pick(field);

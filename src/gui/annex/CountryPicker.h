@@ -51,6 +51,10 @@ private:
 // The picker of the program run: created, and "IRS.LST" of the program directory read, the first time it is
 // asked for (when the first Annex J form is created); kept until the program ends.
 TFListaPaises &CountryPicker();
+// Annex J's check of a typed code when its field is left: a non-empty code that is not exactly a code of the
+// list is cleared with a beep and false is returned (the caller keeps the focus in the field).
+bool AcceptCountryCode(const CountryList &list, QLineEdit *field);
+
 // The country field's picker (F2 or its button in Annex J): true when a code was written into field.
 bool PickCountry(QLineEdit *field);
 

@@ -81,7 +81,13 @@ class TestMenuForm : public AnnexForm {
 public:
     explicit TestMenuForm(AnnexHost &host);
     QPushButton *button = nullptr;
+    static int loads;
+
+protected:
+    void afterLoad() override { ++loads; }
 };
+
+int TestMenuForm::loads = 0;
 
 class TestPage : public AnnexForm {
     Q_OBJECT
@@ -324,6 +330,7 @@ private slots:
         QCOMPARE(OpenEntryFormCount(), 1);
         closeForm(form);
         QCOMPARE(host->showCoverCalls, 1);
+        QCOMPARE(host->formsOpenAtShowCover, 1); // the closing form still counts
         QCOMPARE(OpenEntryFormCount(), 0);
         auto *again = openGrid();
         QVERIFY(again);
@@ -347,6 +354,7 @@ private slots:
 
     void menuFormAndQuadroPages()
     {
+        TestMenuForm::loads = 0;
         auto *menu = OpenEntryForm<TestMenuForm>(*host);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QVERIFY(!menu->button->isChecked());
@@ -362,6 +370,7 @@ private slots:
         page->findChild<TNFCurrencyEdit *>("Val")->setValue(5);
         closeForm(page);
         QVERIFY(menu->isVisible());
+        QCOMPARE(TestMenuForm::loads, 2); // shown again, loaded again
         QVERIFY(menu->button->isChecked());
         QCOMPARE(stored("Anexo-T", "Dados1"), QString("1"));
         QCOMPARE(host->showCoverCalls, 0);
@@ -373,6 +382,7 @@ private slots:
         second->findChild<TNFCurrencyEdit *>("Val")->setValue(0);
         closeForm(menu);
         QVERIFY(!second);
+        QCOMPARE(TestMenuForm::loads, 2); // a closing menu is not shown again by its page
         QCOMPARE(stored("Anexo-T", "Dados1"), QString("0"));
         QCOMPARE(host->showCoverCalls, 1);
     }

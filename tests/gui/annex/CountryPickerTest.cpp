@@ -115,6 +115,25 @@ private slots:
         SetDialogRunner(old);
     }
 
+    void typedCodesMustBeCodesOfTheList()
+    {
+        TFListaPaises picker(listFile);
+        QLineEdit edit;
+        struct Case {
+            const char *typed;
+            bool accepted;
+            const char *left;
+        } cases[] = {{"", true, ""}, {"620", true, "620"}, {"62", false, ""}, {"6200", false, ""}, {"999", true, "999"}};
+        for (const Case &c : cases) {
+            edit.setText(c.typed);
+            QCOMPARE(AcceptCountryCode(picker.list(), &edit), c.accepted);
+            QCOMPARE(edit.text(), QString(c.left));
+        }
+        TFListaPaises empty(dir.path() + "/nothing.lst");
+        edit.setText("620");
+        QVERIFY(!AcceptCountryCode(empty.list(), &edit));
+    }
+
     void missingListLeavesThePickerEmpty()
     {
         TFListaPaises picker(dir.path() + "/nothing.lst");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
 #include "IniFile.h"
 
@@ -13,6 +14,7 @@ public:
     bool modifiedMark = false;
     int hideCoverCalls = 0;
     int showCoverCalls = 0;
+    int formsOpenAtShowCover = -1; // the entry forms counted when the cover page was last asked for
     QString presentSubjects = QStringLiteral("AB");
     QRect area;
     QChar subject = QLatin1Char('A');
@@ -25,7 +27,11 @@ public:
     void setModified(bool m) override { modifiedMark = m; }
     bool modified() const override { return modifiedMark; }
     void hideCover() override { ++hideCoverCalls; }
-    void showCover() override { ++showCoverCalls; }
+    void showCover() override
+    {
+        ++showCoverCalls;
+        formsOpenAtShowCover = tav::OpenEntryFormCount();
+    }
     bool subjectPresent(QChar s) const override { return presentSubjects.contains(s); }
     QPoint centreIn(int w, int h) const override
     {
