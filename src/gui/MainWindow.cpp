@@ -11,6 +11,8 @@
 #include "MainDialogs.h"
 #include "MessageService.h"
 #include "RawPrinter.h"
+#include "annex/AnnexCountsDialog.h"
+#include "annex/AnnexForm.h"
 #include "results/TCalculosForm.h"
 #include "SaveDialogs.h"
 #include "Settings.h"
@@ -172,7 +174,8 @@ void TFMain::buildMenus()
     available_.insert(QStringLiteral("Modelo &3"));
     addEntry(model, QStringLiteral("&Informações Gerais"));
     addEntry(model, QStringLiteral("&Eliminar Dados"));
-    addEntry(model, QStringLiteral("Ane&xos que acompanham a Declaração"));
+    connect(addEntry(model, QStringLiteral("Ane&xos que acompanham a Declaração"), true), &QAction::triggered, this,
+            [this] { ShowAnnexCounts(*this, this); });
     connect(addEntry(model, QStringLiteral("Ano da Declaração"), true), &QAction::triggered, this, &TFMain::yearDialog);
 
     QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilitários"));
@@ -302,11 +305,37 @@ void TFMain::placeCover()
     strip_->move(std::max(0, (client->width() - strip_->width()) / 2), 0);
 }
 
-QPoint TFMain::centreIn(int width, int height) const
+QRect TFMain::clientArea() const
 {
     const QWidget *client = centralWidget();
-    const QRect area = client ? client->geometry() : rect();
-    return QPoint(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2 + geometry().top());
+    return client ? QRect(client->mapToGlobal(QPoint(0, 0)), client->size()) : geometry();
+}
+
+QPoint TFMain::centreIn(int width, int height) const
+{
+    const QRect area = clientArea();
+    return QPoint(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
+}
+
+int TFMain::subjectStripBottom() const
+{
+    return strip_->isVisible() ? strip_->mapToGlobal(QPoint(0, strip_->height())).y() : 0;
+}
+
+IniFile &TFMain::document() { return data_->document(); }
+
+void TFMain::closeEntryWindows(bool destroyCalculationWindow)
+{
+    Q_UNUSED(destroyCalculationWindow); // the results screen is a child of this window and goes with it
+    CloseAllEntryForms();
+}
+
+void TFMain::storeActiveEntryWindow()
+{
+    // Entry windows write silently when they lose the focus; a save or a close must not wait for that.
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *form = qobject_cast<AnnexForm *>(w); form && form->loaded())
+            form->writeDocument();
 }
 
 void TFMain::aboutBox()
@@ -421,8 +450,7 @@ void TFMain::saveCommand()
     if (!householdOpen_)
         return;
     storeCover();
-    if (storeActiveEntryWindow)
-        storeActiveEntryWindow();
+    storeActiveEntryWindow();
     if (!runSaveDialog(false))
         return;
     emit householdSaved();
@@ -440,8 +468,7 @@ bool TFMain::closeHousehold()
     } else if (data_) {
         data_->deleteMapSnapshots();
     }
-    if (closeEntryWindows)
-        closeEntryWindows(false);
+    closeEntryWindows(false);
     setModified(false);
     if (data_) {
         data_->closeDocument();
@@ -456,11 +483,9 @@ bool TFMain::closeHousehold()
 
 bool TFMain::closeRequest()
 {
-    if (storeActiveEntryWindow) {
-        try {
-            storeActiveEntryWindow();
-        } catch (...) {
-        }
+    try {
+        storeActiveEntryWindow();
+    } catch (...) {
     }
     if (householdOpen_)
         storeCover();
@@ -478,8 +503,7 @@ void TFMain::closeEvent(QCloseEvent *event)
         return;
     }
     closing_ = true;
-    if (closeEntryWindows)
-        closeEntryWindows(true);
+    closeEntryWindows(true);
     if (list_)
         list_->close();
     if (data_) {
@@ -533,7 +557,8 @@ void TFMain::showCover()
 {
     if (closing_ || !householdOpen_)
         return;
-    if (openEntryWindows && openEntryWindows() > 1)
+    // A closing entry window asks while it still counts.
+    if (OpenEntryFormCount() > 1)
         return;
     loadCover();
     eraseAbsentSubjects();

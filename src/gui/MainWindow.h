@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TaxEngine.h"
+#include "annex/AnnexHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class SubjectStrip;
 // The main window: a full-screen frame with the menus, the status bar ("Versao", "Estado", "Hint") and, while
 // a household is open and no entry window is, the cover page of its return. It owns the open household: its
 // row lock, the document label, the modified flag and the last calculation result.
-class TFMain : public QMainWindow {
+class TFMain : public QMainWindow, public AnnexHost {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
@@ -35,9 +36,9 @@ public:
     QLabel *panel(const QString &name) const;      // "Versao", "Estado", "Hint"
     QAction *action(const QString &caption) const; // a menu entry by its caption
     CoverPageWidget *coverPage() const { return cover_; }
-    bool isClosing() const { return closing_; }
-    bool modified() const { return modified_; }
-    void setModified(bool modified);
+    bool isClosing() const override { return closing_; }
+    bool modified() const override { return modified_; }
+    void setModified(bool modified) override;
     // The close request: a modified household goes through the save dialog (any result but OK refuses);
     // then the working copy is deleted.
     bool closeRequest();
@@ -71,24 +72,24 @@ public:
     const QString &declarationYear() const { return year_; }
 
     // What entry windows use.
+    QWidget *hostWindow() override { return this; }
+    IniFile &document() override;
     void storeCover();
     void loadCover();
-    void hideCover();
-    void showCover();
-    bool subjectPresent(QChar letter) const;
-    QPoint centreIn(int width, int height) const;
-    void showSubjectStrip();
+    void hideCover() override;
+    void showCover() override;
+    bool subjectPresent(QChar letter) const override;
+    QPoint centreIn(int width, int height) const override;
+    QRect clientArea() const override;
+    void showSubjectStrip() override;
+    int subjectStripBottom() const override;
     void hideSubjectStrip();
-    QChar currentSubject() const { return currentSubject_; }
-    QChar currentCategory() const { return currentCategory_; }
-    bool organised() const { return organised_; }
-    bool annexD() const { return annexD_; }
-    // The number of entry windows open; the cover page returns only when at most one is.
-    std::function<int()> openEntryWindows;
+    QChar currentSubject() const override { return currentSubject_; }
+    QChar currentCategory() const override { return currentCategory_; }
+    bool organised() const override { return organised_; }
+    bool annexD() const override { return annexD_; }
     // Closes every entry window (and, when asked, the calculation window).
-    std::function<void(bool destroyCalculationWindow)> closeEntryWindows;
-    // Asks the active entry window to write its fields before a save.
-    std::function<void()> storeActiveEntryWindow;
+    void closeEntryWindows(bool destroyCalculationWindow);
 
     // The buttons of the cover page open entry windows registered here: common buttons by name ("sbtnA",
     // "btnInfoAgreg"), per-subject ones without the subject letter ("btnCatB", "btnOrgB", "btnCatD", "btnCatJ",
@@ -122,6 +123,7 @@ private:
     void aboutBox();
     void placeCover();
     void enableCoverButtons();
+    void storeActiveEntryWindow();
     void coverCommand(const QString &buttonName);
     void subjectAnnexCommand(const QString &buttonName);
     void disabilityChanged(QChar letter);
