@@ -47,14 +47,6 @@ bool isDocumentToSkip(const QString &fileName)
     return false;
 }
 
-bool readStatus(const QString &householdDir)
-{
-    const QString status = FindEntryNoCase(householdDir, kStatusFile);
-    if (status.isEmpty())
-        return false;
-    return IniFile(householdDir + status).readBool(kStatusSection, kFinishedKey, false);
-}
-
 } // namespace
 
 QString IndexName(HouseholdOrder order)
@@ -370,7 +362,15 @@ int Households::rebuildFromFolders()
             if (year.isEmpty() || !QFileInfo(base + folder + QLatin1Char('/') + year).isDir())
                 continue;
             const QString dir = base + folder + QLatin1Char('/') + year + QLatin1Char('/');
-            QStringList documents = ListFilesNoCase(dir, QStringLiteral("*.IRS")) + ListFilesNoCase(dir, QStringLiteral("*.SMU"));
+            // One listing per household directory: the documents and the status file.
+            QStringList documents;
+            QString status;
+            for (const QString &entry : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+                if (entry.endsWith(QLatin1String(".IRS"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".SMU"), Qt::CaseInsensitive))
+                    documents << entry;
+                else if (entry.compare(kStatusFile, Qt::CaseInsensitive) == 0 && (status.isEmpty() || entry == kStatusFile))
+                    status = entry;
+            }
             std::sort(documents.begin(), documents.end(), [](const QString &a, const QString &b) {
                 const int c = a.compare(b, Qt::CaseInsensitive);
                 return c != 0 ? c < 0 : a < b;
@@ -387,7 +387,7 @@ int Households::rebuildFromFolders()
                 if (nif.isEmpty() || name.isEmpty() || seen.contains(nif) || !NifUsableAsFolderName(nif))
                     continue;
                 if (!finishedRead) {
-                    finished = readStatus(dir);
+                    finished = !status.isEmpty() && IniFile(dir + status).readBool(kStatusSection, kFinishedKey, false);
                     finishedRead = true;
                 }
                 table.insert({{QStringLiteral("Num_Cont"), nif}, {QStringLiteral("Nome"), name}, {QStringLiteral("Concluido"), finished}});
