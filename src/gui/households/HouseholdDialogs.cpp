@@ -19,6 +19,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tav {
 namespace {
 
@@ -168,8 +170,10 @@ DeleteHouseholdDialog::DeleteHouseholdDialog(const QString &nif, const QString &
     info_ = new QPlainTextEdit(this);
     info_->setReadOnly(true);
     info_->setPlainText(QStringLiteral("Nº de Contribuinte do Sujeito Passivo A: ") + nif + QLatin1Char('\n') + QStringLiteral("Nome do Sujeito Passivo A: ") + name);
-    info_->setFixedHeight(info_->fontMetrics().lineSpacing() * 3 + 14);
-    info_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    info_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    info_->setFixedHeight(info_->fontMetrics().lineSpacing() * 4 + 14);
+    // Wide enough for a long name on one line, within a small screen.
+    const int longest = info_->fontMetrics().horizontalAdvance(QStringLiteral("Nome do Sujeito Passivo A: ") + name);
     cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     confirm_ = new QPushButton(QStringLiteral("Confirmar"), this);
     cancel_->setDefault(true);
@@ -182,7 +186,7 @@ DeleteHouseholdDialog::DeleteHouseholdDialog(const QString &nif, const QString &
     layout->addWidget(new QLabel(QStringLiteral("Informações sobre o Agregado :"), this));
     layout->addWidget(info_);
     layout->addLayout(buttonRow({cancel_, confirm_}));
-    resize(std::max(sizeHint().width(), 460), sizeHint().height());
+    resize(std::clamp(longest + 60, 460, 740), sizeHint().height());
     cancel_->setFocus();
 }
 

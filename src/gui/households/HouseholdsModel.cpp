@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QPainter>
 #include <QStyleOptionHeader>
+#include <qdrawutil.h>
 
 namespace tav {
 
@@ -88,6 +90,18 @@ void PressedTitleHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int
         option->state |= QStyle::State_Sunken;
         option->state &= ~QStyle::State_Raised;
     }
+}
+
+void PressedTitleHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (logicalIndex != pressed_)
+        return;
+    // Styles differ in how much a sunken section shows; the ordered column's title is drawn pressed in.
+    painter->save();
+    painter->fillRect(rect.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 30));
+    qDrawShadePanel(painter, rect, palette(), true, 1);
+    painter->restore();
 }
 
 } // namespace tav
