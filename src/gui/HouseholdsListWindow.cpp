@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTableView>
@@ -267,6 +269,10 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
             selectRow(row);
     });
 
+    // Alt+F4 leaves the program, not only this window. (Alt+A stays the main menu's "&Agregado": a tool
+    // window shares the shortcuts of its main window, so the list's opening key is the caption's Alt+C.)
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, main_, &QWidget::close);
+
     resize(620, 430);
     setAutoFillBackground(true);
 
@@ -323,6 +329,18 @@ void HouseholdsListWindow::showEvent(QShowEvent *event)
                                                                       : HouseholdsModel::NifColumn);
     reload(Settings::instance().readMachine(QStringLiteral("LastAgreg")));
     grid_->setFocus();
+}
+
+void HouseholdsListWindow::closeEvent(QCloseEvent *event)
+{
+    // Closed by the user (the window manager's close): that is the program's close request; the main window
+    // closes this window itself when a household opens or the program ends.
+    if (event->spontaneous() && !main_->isClosing()) {
+        event->ignore();
+        main_->close();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool HouseholdsListWindow::event(QEvent *event)

@@ -360,6 +360,25 @@ private slots:
         QVERIFY(!mainWin()->modified());
     }
 
+    void keysOfTheCaptions()
+    {
+        start();
+        addHouseholds({{MakeNif(10000003), "TERCEIRO"}});
+        list()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list()));
+        QTest::keyClick(list()->grid(), Qt::Key_C, Qt::AltModifier); // "a&Ctivar"
+        QTRY_VERIFY(mainWin()->householdOpen()); // a mnemonic clicks the button a moment later
+    }
+
+    void altF4LeavesTheProgram()
+    {
+        start();
+        list()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list()));
+        QTest::keyClick(list()->grid(), Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!mainWin()->isVisible());
+    }
+
     void editRenamesTheHousehold()
     {
         start();
