@@ -88,8 +88,9 @@ QString HouseholdDialog::name() const { return name_->text().toUpper(); }
 bool HouseholdDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == nif_ && event->type() == QEvent::KeyPress) {
+        // Typed characters only: Tab, Enter and the other control keys keep their meaning.
         const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (text.size() == 1 && refusedInNif(text[0])) {
+        if (text.size() == 1 && (text[0] == QLatin1Char(' ') || (text[0].unicode() > 32 && refusedInNif(text[0])))) {
             QApplication::beep();
             return true;
         }

@@ -99,6 +99,7 @@ void PressedTitleHeader::paintSection(QPainter *painter, const QRect &rect, int 
         return;
     // Styles differ in how much a sunken section shows; the ordered column's title is drawn pressed in.
     painter->save();
+    painter->setClipRect(rect); // the base class leaves an empty clip behind
     painter->fillRect(rect.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 30));
     qDrawShadePanel(painter, rect, palette(), true, 1);
     painter->restore();

@@ -319,6 +319,24 @@ private slots:
         QCOMPARE(d.nameEdit()->maxLength(), 90);
         QCOMPARE(d.windowTitle(), QString("Criar Novo Agregado"));
         QCOMPARE(d.confirmButton()->text(), QString("Criar"));
+
+        // Leaving the NIF field with a wrong check digit warns, and only warns.
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.nifEdit()->setText("123456780");
+        d.nifEdit()->setFocus();
+        QVERIFY(messages.shown().empty());
+        QTest::keyClick(d.nifEdit(), Qt::Key_Tab);
+        QCOMPARE(messages.texts(), QStringList({QString::fromUtf8("\rNº de Contribuinte possivelmente inválido.")}));
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Warning);
+        QCOMPARE(d.nifEdit()->text(), QString("123456780"));
+        QVERIFY(d.nameEdit()->hasFocus()); // Tab still moves on
+        messages.clear();
+        d.nifEdit()->setText("123456789");
+        d.nifEdit()->setFocus();
+        QTest::keyClick(d.nifEdit(), Qt::Key_Tab);
+        QVERIFY(messages.shown().empty());
+
         messages.answer(MessageButton::Yes);
         d.reject();
     }
@@ -539,6 +557,14 @@ private slots:
         QCOMPARE(list()->searchFieldName(), QString("Nome"));
         QCOMPARE(list()->header()->pressedSection(), int(HouseholdsModel::NameColumn));
         QCOMPARE(Settings::instance().readMachine("LastIdx"), QString("idxNome"));
+        // The ordered column's title is drawn pressed in: darker than the others (away from the text).
+        const QImage titles = list()->header()->grab().toImage();
+        const auto shade = [&](int section) {
+            const int x = list()->header()->sectionViewportPosition(section) + list()->header()->sectionSize(section) - 6;
+            return qGray(titles.pixel(x, titles.height() / 2));
+        };
+        QVERIFY(shade(HouseholdsModel::NameColumn) < shade(HouseholdsModel::NifColumn));
+        QVERIFY(shade(HouseholdsModel::NameColumn) < shade(HouseholdsModel::FinishedColumn));
         QCOMPARE(listedNifs(), QStringList({MakeNif(30000002), MakeNif(30000001), MakeNif(30000003)}));
 
         list()->searchField()->setFocus();
