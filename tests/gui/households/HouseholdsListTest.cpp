@@ -361,8 +361,17 @@ private slots:
         QVERIFY(!Households(*data()).lockedElsewhere(nif));
     }
 
-    void enterOpensTheSelectedHousehold()
+    void theSelectedHouseholdOpens_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("a&Ctivar") << "button";
+        QTest::newRow("main menu's &Abrir") << "slot";
+    }
+    void theSelectedHouseholdOpens()
+    {
+        QFETCH(QString, way);
         start();
         addHouseholds({{MakeNif(10000001), "PRIMEIRO"}, {MakeNif(10000002), "SEGUNDO"}});
         // A document of this layout: opening it changes nothing, so the household is not modified.
@@ -371,11 +380,24 @@ private slots:
         doc.writeInteger("Agregado", "SubVersao", 2);
         QVERIFY(doc.flush());
         QVERIFY(list()->selectNif(MakeNif(10000002)));
-        list()->grid()->setFocus();
-        QTest::keyClick(list()->grid(), Qt::Key_Return);
+        QTableView *grid = list()->grid();
+        if (way == "enter") {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else if (way == "double-click") {
+            const QRect cell = grid->visualRect(list()->model()->index(1, HouseholdsModel::NameColumn));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        } else if (way == "button") {
+            list()->button("a&Ctivar")->click();
+        } else {
+            list()->activateSelected();
+        }
         QVERIFY(mainWin()->householdOpen());
         QCOMPARE(data()->householdDir(), householdDir(MakeNif(10000002)));
         QVERIFY(!mainWin()->modified());
+        QVERIFY(Households(*data()).lockedElsewhere(MakeNif(10000002)));
+        QVERIFY(!Households(*data()).lockedElsewhere(MakeNif(10000001)));
     }
 
     void keysOfTheCaptions()
