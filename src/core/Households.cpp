@@ -1,0 +1,532 @@
+#include "Households.h"
+
+#include "CasePath.h"
+#include "DataModule.h"
+#include "EnsureTable.h"
+#include "FileLock.h"
+#include "IniFile.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tav {
+namespace {
+
+const QString kYearDir = QStringLiteral("Ano2001");
+const QString kStatusFile = QStringLiteral("Tavessa.LOG");
+const QString kStatusSection = QStringLiteral("Estado");
+const QString kFinishedKey = QStringLiteral("Concluido");
+
+QString orderClause(HouseholdOrder order)
+{
+    switch (order) {
+    case HouseholdOrder::ByName: return QStringLiteral("Nome, rowid");
+    case HouseholdOrder::ByFinished: return QStringLiteral("coalesce(Concluido, 0), Num_Cont, rowid");
+    case HouseholdOrder::ByNif: break;
+    }
+    return QStringLiteral("Num_Cont, rowid");
+}
+
+// The existing household directory of nif (any case), or empty.
+QString existingHouseholdDir(const QString &dataDir, const QString &nif)
+{
+    const QString path = ResolvePathNoCase(dataDir, nif + QLatin1Char('/') + kYearDir);
+    return QFileInfo(path).isDir() ? WithTrailingSeparator(path) : QString();
+}
+
+bool isDocumentToSkip(const QString &fileName)
+{
+    for (const char *skip : {"Impressao.IRS", "Observa.IRS", "trabalho.irs"})
+        if (fileName.compare(QLatin1String(skip), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString IndexName(HouseholdOrder order)
+{
+    switch (order) {
+    case HouseholdOrder::ByName: return QStringLiteral("idxNome");
+    case HouseholdOrder::ByFinished: return QStringLiteral("porConcluido");
+    case HouseholdOrder::ByNif: break;
+    }
+    return QString();
+}
+
+HouseholdOrder OrderFromIndexName(const QString &index)
+{
+    if (index.compare(QLatin1String("idxNome"), Qt::CaseInsensitive) == 0)
+        return HouseholdOrder::ByName;
+    if (index.compare(QLatin1String("porConcluido"), Qt::CaseInsensitive) == 0)
+        return HouseholdOrder::ByFinished;
+    return HouseholdOrder::ByNif;
+}
+
+QString SearchField(HouseholdOrder order)
+{
+    return order == HouseholdOrder::ByName ? QStringLiteral("Nome") : QStringLiteral("Num_Cont");
+}
+
+QString ProblemText(HouseholdProblem problem)
+{
+    switch (problem) {
+    case HouseholdProblem::None: return QString();
+    case HouseholdProblem::NifIncomplete: return QStringLiteral("\rNº de Contribuinte Incompleto.\rVerifique o Nº de Contribuinte.");
+    case HouseholdProblem::NameMissing: return QStringLiteral("\rTem que preencher o Nome.");
+    case HouseholdProblem::DuplicateNif: return QStringLiteral("\rJá existe um Agregado com o mesmo NFC.");
+    case HouseholdProblem::OtherHasNif: return QStringLiteral("\rJá existe outro Agregado com este Nº Contribuinte.");
+    case HouseholdProblem::FolderExists: return QStringLiteral("\rImpossível mudar o NFC. Já existe outra pasta com este nome.");
+    case HouseholdProblem::RenameFailed: return QStringLiteral("\rErro ao Renomear Directório.\rCódigo de Erro: uEditarAgreg,L84.");
+    case HouseholdProblem::NotFound:
+        return QStringLiteral("\rAgregado não encontrado. Deve reconstruir a lista de agregados, pressionando o botão Reconstruir.");
+    case HouseholdProblem::InUse: return QStringLiteral("\rEste Registo já está a ser utilizado. Aguarde ou seleccione outro.");
+    case HouseholdProblem::InUseNoChange: return QStringLiteral("\rEste Registo está a ser utilizado e não pode ser alterado.");
+    }
+    return QString();
+}
+
+MessageKind ProblemKind(HouseholdProblem problem)
+{
+    switch (problem) {
+    case HouseholdProblem::RenameFailed:
+    case HouseholdProblem::NotFound:
+        return MessageKind::Error;
+    case HouseholdProblem::InUse:
+    case HouseholdProblem::InUseNoChange:
+        return MessageKind::Information;
+    default:
+        return MessageKind::Warning;
+    }
+}
+
+void ReportProblem(HouseholdProblem problem)
+{
+    if (problem != HouseholdProblem::None)
+        Tell(ProblemText(problem), ProblemKind(problem));
+}
+
+bool NifUsableAsFolderName(const QString &nif)
+{
+    if (nif.isEmpty())
+        return false;
+    bool onlyDots = true;
+    for (const QChar c : nif) {
+        if (c.unicode() <= 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+        if (c != QLatin1Char('.'))
+            onlyDots = false;
+    }
+    return !onlyDots;
+}
+
+QString RowLockPath(const QString &dataDir, const QString &nif)
+{
+    return WithTrailingSeparator(dataDir) + QStringLiteral(".locks/") + nif + QStringLiteral(".lck");
+}
+
+QVector<HouseholdRow> Households::rows(HouseholdOrder order) const
+{
+    QVector<HouseholdRow> out;
+    Table &table = data_.households();
+    if (!table.isOpen())
+        return out;
+    QSqlQuery q(table.connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT rowid, Num_Cont, Nome, Concluido FROM data ORDER BY ") + orderClause(order)))
+        return out;
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0});
+    return out;
+}
+
+std::optional<HouseholdRow> Households::find(const QString &nif) const
+{
+    Table &table = data_.households();
+    if (!table.isOpen())
+        return std::nullopt;
+    QSqlQuery q(table.connection());
+    q.prepare(QStringLiteral("SELECT rowid, Num_Cont, Nome, Concluido FROM data WHERE Num_Cont = ? LIMIT 1"));
+    q.addBindValue(nif);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return HouseholdRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
+}
+
+int Households::incrementalSearch(const QVector<HouseholdRow> &rows, HouseholdOrder order, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    const bool byName = order == HouseholdOrder::ByName;
+    for (int i = 0; i < rows.size(); ++i)
+        if ((byName ? rows[i].name : rows[i].nif).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+int Households::findNameContaining(const QVector<HouseholdRow> &rows, const QString &text, int from)
+{
+    if (text.isEmpty() || rows.isEmpty())
+        return -1;
+    const int n = rows.size();
+    const int start = from < 0 || from >= n ? 0 : from + 1;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (rows[i].name.contains(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+bool Households::nifFolderExists(const QString &nif) const
+{
+    const QString found = FindEntryNoCase(data_.dataDir(), nif);
+    return !found.isEmpty() && QFileInfo(data_.dataDir() + found).isDir();
+}
+
+HouseholdProblem Households::checkNew(const QString &nif, const QString &name) const
+{
+    if (nif.size() < 9 || !NifUsableAsFolderName(nif))
+        return HouseholdProblem::NifIncomplete;
+    if (name.trimmed().isEmpty())
+        return HouseholdProblem::NameMissing;
+    if (find(nif))
+        return HouseholdProblem::DuplicateNif;
+    return HouseholdProblem::None;
+}
+
+HouseholdProblem Households::create(const QString &nif, const QString &name)
+{
+    const HouseholdProblem problem = checkNew(nif, name);
+    if (problem != HouseholdProblem::None)
+        return problem;
+    try {
+        data_.households().insert({{QStringLiteral("Num_Cont"), nif}, {QStringLiteral("Nome"), name.trimmed()}, {QStringLiteral("Concluido"), false}});
+    } catch (const EngineError &) {
+        if (find(nif)) // another copy of the program added it meanwhile
+            return HouseholdProblem::DuplicateNif;
+        throw;
+    }
+    // A household directory left with a definitive return (a list that lost its row) keeps that return.
+    const QString dir = data_.householdDirFor(nif);
+    if (FindEntryNoCase(dir, QStringLiteral("Definitivo.IRS")).isEmpty()) {
+        data_.createHouseholdFile(nif);
+    } else {
+        data_.closeDocument();
+        data_.setHouseholdDir(dir);
+    }
+    return HouseholdProblem::None;
+}
+
+HouseholdProblem Households::checkEdit(const QString &oldNif, const QString &newNif, const QString &newName) const
+{
+    if (newNif.size() < 9 || !NifUsableAsFolderName(newNif))
+        return HouseholdProblem::NifIncomplete;
+    if (newName.trimmed().isEmpty())
+        return HouseholdProblem::NameMissing;
+    if (newNif != oldNif) {
+        if (find(newNif))
+            return HouseholdProblem::OtherHasNif;
+        if (nifFolderExists(newNif))
+            return HouseholdProblem::FolderExists;
+    }
+    return HouseholdProblem::None;
+}
+
+HouseholdProblem Households::edit(const QString &oldNif, const QString &newNif, const QString &newName)
+{
+    const HouseholdProblem problem = checkEdit(oldNif, newNif, newName);
+    if (problem != HouseholdProblem::None)
+        return problem;
+    const std::optional<HouseholdRow> row = find(oldNif);
+    if (!row)
+        return HouseholdProblem::NotFound;
+    const QString name = newName.trimmed();
+    const QString base = data_.dataDir();
+    if (newNif != oldNif) {
+        const QString oldFolder = FindEntryNoCase(base, oldNif);
+        if (oldFolder.isEmpty() || !QDir(base).rename(oldFolder, newNif))
+            return HouseholdProblem::RenameFailed;
+        try {
+            data_.households().update(row->rowId, {{QStringLiteral("Num_Cont"), newNif}, {QStringLiteral("Nome"), name}});
+        } catch (const EngineError &) {
+            QDir(base).rename(newNif, oldFolder);
+            return HouseholdProblem::OtherHasNif;
+        }
+    } else {
+        data_.households().update(row->rowId, {{QStringLiteral("Nome"), name}});
+    }
+    // The NIF folder keeps the previous edition's documents; the household directory this edition's. Both get
+    // the new identity at once, so that a rebuild of the list finds it.
+    WriteIdentity(base + newNif, name, newNif);
+    if (const QString dir = existingHouseholdDir(base, newNif); !dir.isEmpty())
+        WriteIdentity(dir, name, newNif);
+    return HouseholdProblem::None;
+}
+
+HouseholdProblem Households::remove(const QString &nif)
+{
+    const std::unique_ptr<FileLock> lock = lockRow(nif);
+    if (!lock)
+        return HouseholdProblem::InUseNoChange;
+    data_.closeDocument();
+    const QString dir = existingHouseholdDir(data_.dataDir(), nif);
+    if (!dir.isEmpty()) {
+        for (const char *mask : {"*.IRS", "*.SMU", "*.DAT", "*.IDX", "*.BAK", "*.IDK"})
+            for (const QString &f : ListFilesNoCase(dir, QLatin1String(mask)))
+                QFile::remove(dir + f);
+        if (QDir().rmdir(dir))
+            QDir().rmdir(data_.dataDir() + FindEntryNoCase(data_.dataDir(), nif));
+    }
+    if (const std::optional<HouseholdRow> row = find(nif))
+        data_.households().removeRow(row->rowId);
+    return HouseholdProblem::None;
+}
+
+HouseholdProblem Households::setFinished(const QString &nif, bool finished)
+{
+    const std::unique_ptr<FileLock> lock = lockRow(nif);
+    if (!lock)
+        return HouseholdProblem::InUseNoChange;
+    const QString dir = existingHouseholdDir(data_.dataDir(), nif);
+    if (dir.isEmpty())
+        return HouseholdProblem::NotFound;
+    const QString existing = FindEntryNoCase(dir, kStatusFile);
+    IniFile status(dir + (existing.isEmpty() ? kStatusFile : existing));
+    status.writeBool(kStatusSection, kFinishedKey, finished);
+    status.flush(true);
+    if (const std::optional<HouseholdRow> row = find(nif))
+        data_.households().update(row->rowId, {{QStringLiteral("Concluido"), finished}});
+    return HouseholdProblem::None;
+}
+
+std::unique_ptr<FileLock> Households::lockRow(const QString &nif) const
+{
+    const QString path = RowLockPath(data_.dataDir(), nif);
+    QDir().mkpath(QFileInfo(path).path());
+    auto lock = std::make_unique<FileLock>(path);
+    if (!lock->tryLock(FileLock::Mode::Exclusive))
+        return nullptr;
+    return lock;
+}
+
+bool Households::lockedElsewhere(const QString &nif) const
+{
+    return FileLock::isLockedElsewhere(RowLockPath(data_.dataDir(), nif), FileLock::Mode::Exclusive);
+}
+
+OpenPreparation Households::prepareOpen(const QString &nif)
+{
+    OpenPreparation out;
+    out.lock = lockRow(nif);
+    if (!out.lock) {
+        out.problem = HouseholdProblem::InUse;
+        return out;
+    }
+    if (!nifFolderExists(nif)) {
+        out.lock.reset();
+        out.problem = HouseholdProblem::NotFound;
+        return out;
+    }
+    Settings::instance().writeMachine(QStringLiteral("LastAgreg"), nif);
+    const QString dir = data_.householdDirFor(nif);
+    QDir().mkpath(dir);
+    data_.setHouseholdDir(data_.householdDirFor(nif)); // the spelling now on disk
+    data_.deleteWorkingCopy();
+    return out;
+}
+
+int Households::rebuildFromFolders()
+{
+    Table &table = data_.households();
+    table.close();
+    table.remove();
+    EnsureTable(table, false);
+
+    const QString base = data_.dataDir();
+    const QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QSet<QString> seen;
+    int count = 0;
+    QSqlDatabase db = table.connection();
+    db.transaction();
+    try {
+        for (const QString &folder : folders) {
+            if (folder.size() != 9)
+                continue;
+            const QString year = FindEntryNoCase(base + folder, kYearDir);
+            if (year.isEmpty() || !QFileInfo(base + folder + QLatin1Char('/') + year).isDir())
+                continue;
+            const QString dir = base + folder + QLatin1Char('/') + year + QLatin1Char('/');
+            // One listing per household directory: the documents and the status file.
+            QStringList documents;
+            QString status;
+            for (const QString &entry : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+                if (entry.endsWith(QLatin1String(".IRS"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".SMU"), Qt::CaseInsensitive))
+                    documents << entry;
+                else if (entry.compare(kStatusFile, Qt::CaseInsensitive) == 0 && (status.isEmpty() || entry == kStatusFile))
+                    status = entry;
+            }
+            std::sort(documents.begin(), documents.end(), [](const QString &a, const QString &b) {
+                const int c = a.compare(b, Qt::CaseInsensitive);
+                return c != 0 ? c < 0 : a < b;
+            });
+            bool finishedRead = false;
+            bool finished = false;
+            for (const QString &document : documents) {
+                if (document.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
+                    continue;
+                const IniFile doc(dir + document);
+                const QString nif = doc.readString(QStringLiteral("Agregado"), QStringLiteral("NFC_A")).left(12);
+                const QString name = doc.readString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"));
+                // A NIF that cannot name a folder could never be opened: such a document is passed over.
+                if (nif.isEmpty() || name.isEmpty() || seen.contains(nif) || !NifUsableAsFolderName(nif))
+                    continue;
+                if (!finishedRead) {
+                    finished = !status.isEmpty() && IniFile(dir + status).readBool(kStatusSection, kFinishedKey, false);
+                    finishedRead = true;
+                }
+                table.insert({{QStringLiteral("Num_Cont"), nif}, {QStringLiteral("Nome"), name}, {QStringLiteral("Concluido"), finished}});
+                seen.insert(nif);
+                ++count;
+                break;
+            }
+        }
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    db.commit();
+    return count;
+}
+
+QVector<HouseholdRow> Households::printRows(PrintChoice choice, HouseholdOrder order) const
+{
+    if (choice == PrintChoice::All)
+        return rows(order);
+    QVector<HouseholdRow> all = rows(HouseholdOrder::ByFinished);
+    const bool wanted = choice == PrintChoice::FinishedOnly;
+    all.erase(std::remove_if(all.begin(), all.end(), [wanted](const HouseholdRow &r) { return r.finished != wanted; }), all.end());
+    return all;
+}
+
+void Households::changeDataDirectory(const QString &dir)
+{
+    const QString newDir = WithTrailingSeparator(dir);
+    data_.households().close();
+    const QString common = ResolvePathNoCase(newDir, QStringLiteral("Comuns"));
+    QDir().mkpath(common);
+    // The tax offices come with the program; a new data directory starts with a copy of them (a table
+    // already there is kept, and a failure leaves an empty one to be created by the table check).
+    Table &offices = data_.taxOffices();
+    const QString source = offices.filePath();
+    const QString name = QFileInfo(source).fileName();
+    const QString existing = FindEntryNoCase(common, name);
+    if (existing.isEmpty() && QFileInfo(source).isFile())
+        QFile::copy(source, WithTrailingSeparator(common) + name);
+    Settings::instance().writeMachine(QStringLiteral("BaseDir"), QDir::toNativeSeparators(newDir));
+    Settings::instance().sync();
+    if (newDir != data_.dataDir()) {
+        data_.openDatabases(newDir);
+        data_.startupTableCheck();
+    } else {
+        reopenShared();
+    }
+    QDir::setCurrent(newDir);
+}
+
+void Households::reopenShared()
+{
+    Table &table = data_.households();
+    table.close();
+    table.setExclusive(false);
+    try {
+        if (table.exists())
+            table.open();
+        else
+            EnsureTable(table, false);
+    } catch (const EngineError &) {
+    } catch (const TableFailure &) {
+    }
+}
+
+bool RebuildHouseholdList(DataModule &data)
+{
+    if (AskKind(HouseholdTexts::rebuildQuestion(), MessageKind::Warning) != MessageButton::Yes) {
+        Tell(HouseholdTexts::rebuildCancelled(), MessageKind::Information);
+        return false;
+    }
+    Households households(data);
+    try {
+        const int count = households.rebuildFromFolders();
+        Tell(HouseholdTexts::rebuildDone(count), MessageKind::Information);
+        return true;
+    } catch (const EngineError &e) {
+        Tell(e.code() == EngineCode::CannotDelete ? HouseholdTexts::rebuildCannotDelete() : HouseholdTexts::rebuildError(e.code()), MessageKind::Error);
+    } catch (const TableFailure &f) {
+        Tell(f.message(), MessageKind::Error);
+    }
+    households.reopenShared();
+    return false;
+}
+
+void WriteIdentity(const QString &dir, const QString &name, const QString &nif)
+{
+    const QString base = WithTrailingSeparator(dir);
+    const QStringList files = ListFilesNoCase(base, QStringLiteral("*.IRS")) + ListFilesNoCase(base, QStringLiteral("*.SMU"));
+    for (const QString &f : files) {
+        if (isDocumentToSkip(f))
+            continue;
+        IniFile doc(base + f);
+        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"), name);
+        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("NFC_A"), nif);
+        doc.flush();
+    }
+}
+
+namespace HouseholdTexts {
+
+QString rebuildQuestion()
+{
+    return QStringLiteral("Durante a Reconstrução da lista de Agregados, mais nenhum utilizador pode estar \r\n  a trabalhar com o programa, caso contrário "
+                          "este poderá deixar de responder.\r\n\r\n")
+           + QString(35, QLatin1Char(' ')) + QStringLiteral("Efectuar a Reconstrução ?");
+}
+QString rebuildCancelled() { return QStringLiteral("\rReconstrução cancelada pelo utilizador."); }
+QString rebuildDone(int count)
+{
+    return QStringLiteral("\rReconstrução concluída com sucesso.\r\rForam reconstruidos ") + QString::number(count) + QStringLiteral(" Agregados.");
+}
+QString rebuildCannotDelete()
+{
+    return QStringLiteral("\r") + QString(12, QLatin1Char(' '))
+           + QStringLiteral("Impossível apagar a lista de Agregados !\rCertifique-se de que nenhum utilizador está a utilizar o programa.\r\r")
+           + QString(20, QLatin1Char(' ')) + QStringLiteral("Reconstrução cancelada !");
+}
+QString rebuildError(int code)
+{
+    return QStringLiteral("\rErro nº") + QString::number(code) + QStringLiteral(" !") + QStringLiteral("\r") + QStringLiteral("\r")
+           + QStringLiteral("Reconstrução cancelada !");
+}
+QString deleted() { return QStringLiteral("\rTodas as informações referentes a este agregado foram eliminadas."); }
+QString emptyListLabel()
+{
+    return QStringLiteral("Lista de Agregados Vazia.\r\nTerá que criar um Novo Agregado.\r\nSe utilizou a versão do ano anterior pode \r\n"
+                          "importar os dados carregando aqui.\r\nPara importar dados de outro programa,\r\nseleccione a seguinte opção do menu :\r\n"
+                          "  - Utilitários > Importar dados do Ano 2000");
+}
+QString noPreviousEdition() { return QStringLiteral("\rNão foi encontrada a versão do ano anterior da aplicação."); }
+QString nothingToPrint() { return QStringLiteral("\rNão existem agregados para imprimir. Verifique a selecção."); }
+QString cancelCreate() { return QStringLiteral("\rCancelar Criação de novo Agregado ?"); }
+QString cancelEdit() { return QStringLiteral("\rCancelar a Edição deste Agregado ?"); }
+QString confirmDataDir(const QString &folder)
+{
+    return QStringLiteral("Confirma alteração do Directório Base para\n") + folder + QStringLiteral(" ?");
+}
+
+} // namespace HouseholdTexts
+} // namespace tav
