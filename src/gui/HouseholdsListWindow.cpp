@@ -1,5 +1,7 @@
 #include "HouseholdsListWindow.h"
 
+#include "DialogRunner.h"
+
 #include "DataModule.h"
 #include "FileLock.h"
 #include "HouseholdListPrint.h"
@@ -116,7 +118,7 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
     setObjectName(QStringLiteral("ListaAgregados"));
     setWindowTitle(QStringLiteral("Lista de Agregados"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    runDialog_ = [](QDialog &d) { return d.exec(); };
+    runDialog_ = [](QDialog &d) { return RunDialog(d); };
     chooseDirectory_ = [this](const QString &start) {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar o Directório Base com os ficheiros de dados"), start);
     };

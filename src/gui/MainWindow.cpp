@@ -7,6 +7,7 @@
 #include "DialogRunner.h"
 #include "FileLock.h"
 #include "Helpers.h"
+#include "Households.h"
 #include "HouseholdsListWindow.h"
 #include "MainDialogs.h"
 #include "MessageService.h"
@@ -150,13 +151,14 @@ void TFMain::buildMenus()
     connect(addEntry(household, QStringLiteral("&Novo"), true), &QAction::triggered, this, [this] {
         if (householdOpen_ && !closeHousehold())
             return;
-        invokeList("newHousehold");
+        if (list_)
+            list_->newHousehold();
     });
     connect(addEntry(household, QStringLiteral("&Abrir"), true), &QAction::triggered, this, [this] {
         if (householdOpen_)
             closeHousehold();
-        else
-            invokeList("activateSelected");
+        else if (list_)
+            list_->activateSelected();
     });
     connect(addEntry(household, QStringLiteral("&Gravar"), true), &QAction::triggered, this, &TFMain::saveCommand);
     connect(addEntry(household, QStringLiteral("&Fechar"), true), &QAction::triggered, this, &TFMain::closeHousehold);
@@ -194,7 +196,12 @@ void TFMain::buildMenus()
     });
     QAction *rebuildList = addEntry(utilities, QStringLiteral("&Reconstruir Lista de Agregados"), true);
     rebuildList->setVisible(false);
-    connect(rebuildList, &QAction::triggered, this, [this] { invokeList("rebuildList"); });
+    connect(rebuildList, &QAction::triggered, this, [this] {
+        if (list_)
+            list_->rebuildList();
+        else if (data_)
+            RebuildHouseholdList(*data_);
+    });
     QMenu *imports = utilities->addMenu(QStringLiteral("Importar dados do Ano 2000"));
     actions_.insert(QStringLiteral("Importar dados do Ano 2000"), imports->menuAction());
     available_.insert(QStringLiteral("Importar dados do Ano 2000"));
@@ -345,11 +352,6 @@ void TFMain::aboutBox()
          MessageKind::Information);
 }
 
-void TFMain::invokeList(const char *slot)
-{
-    if (list_)
-        QMetaObject::invokeMethod(list_, slot);
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // The household

@@ -130,7 +130,6 @@ private:
     void eraseAbsentSubjects();
     void yearDialog();
     void optionsDialog();
-    void invokeList(const char *slot);
     bool runSaveDialog(bool closing);
     CalculationEnvironment calculationEnvironment();
 

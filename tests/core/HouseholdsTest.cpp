@@ -489,6 +489,7 @@ TEST_F(HouseholdsTest, ChangingTheDataDirectory)
 {
     addRow("123456789", "NO ANTIGO");
     data.taxOffices().insert({{"Codigo", "0001"}, {"Descricao", "LISBOA 1"}, {"Descricao2", ""}, {"Distrito", "LISBOA"}});
+    const int offices = data.taxOffices().rowCount(); // the shipped offices and this one
     const QString other = dir.path() + "/outro";
     QDir().mkpath(other);
     households.changeDataDirectory(other);
@@ -498,7 +499,7 @@ TEST_F(HouseholdsTest, ChangingTheDataDirectory)
     EXPECT_TRUE(data.households().isOpen());
     EXPECT_EQ(data.households().rowCount(), 0);
     ASSERT_TRUE(data.taxOffices().isOpen());
-    EXPECT_EQ(data.taxOffices().rowCount(), 1);
+    EXPECT_EQ(data.taxOffices().rowCount(), offices); // copied, not refilled
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("|").toStdString();
 
     // Back: the old list is there again; its tax offices are not overwritten.
