@@ -7,6 +7,13 @@
 
 namespace tav {
 
+namespace {
+QChar g_thousands = QLatin1Char('.');
+}
+
+QChar ThousandsSeparator() { return g_thousands; }
+void SetThousandsSeparator(QChar separator) { g_thousands = separator; }
+
 QString GroupedNumber(double value, int decimals)
 {
     const double rounded = RoundDecimals(value, decimals);
@@ -19,7 +26,7 @@ QString GroupedNumber(double value, int decimals)
     const quint64 whole = magnitude / quint64(scale);
     QString digits = QString::number(whole);
     for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char('.'));
+        digits.insert(i, g_thousands);
     if (decimals > 0)
         digits += QLatin1Char(',') + QStringLiteral("%1").arg(magnitude % quint64(scale), decimals, 10, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + digits : digits;

@@ -10,6 +10,11 @@ constexpr double EscudosPerEuro = 200.482;
 // Amount texts with the program's separators ("," decimal, "." thousands), whatever the system's locale.
 // A value that rounds to zero never shows a minus sign.
 
+// The thousands separator of amount texts: "." for the whole run; printing may change it for the time its
+// dialog is open.
+QChar ThousandsSeparator();
+void SetThousandsSeparator(QChar separator);
+
 // value rounded half away from zero to the given decimals, thousands grouped: 1234.5 -> "1.234,50".
 QString GroupedNumber(double value, int decimals);
 // The euro display "€ ,0.00": "€ 1.234,50"; negative "-€ 1.234,50".

@@ -6,46 +6,9 @@
 
 namespace tav {
 
-namespace {
-QChar g_thousands = QLatin1Char('.');
+QString FormatEuros(double euros) { return EuroText(euros); }
 
-// Groups the digits of a non-negative whole number in threes.
-QString GroupDigits(const QString &digits)
-{
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += g_thousands;
-        out += digits[i];
-    }
-    return out;
-}
-} // namespace
-
-QChar ThousandsSeparator() { return g_thousands; }
-void SetThousandsSeparator(QChar separator) { g_thousands = separator; }
-
-QString FormatEuros(double euros)
-{
-    const double rounded = Round2(euros);
-    const bool negative = rounded < 0;
-    // Cents as a whole number, so that no binary fraction shows through.
-    const double cents = std::fabs(std::round(rounded * 100.0));
-    const QString all = QString::number(cents, 'f', 0).rightJustified(3, QLatin1Char('0'));
-    const QString whole = all.left(all.size() - 2);
-    const QString fraction = all.right(2);
-    return (negative ? QStringLiteral("-") : QString()) + QString(QChar(0x20AC)) + QLatin1Char(' ')
-        + GroupDigits(whole) + QLatin1Char(',') + fraction;
-}
-
-QString FormatEscudos(double escudos)
-{
-    const double whole = std::round(escudos); // half away from zero
-    const bool negative = whole < 0;
-    return (negative ? QStringLiteral("-") : QString()) + GroupDigits(QString::number(std::fabs(whole), 'f', 0))
-        + QLatin1Char('$');
-}
+QString FormatEscudos(double escudos) { return GroupedNumber(escudos, 0) + QLatin1Char('$'); }
 
 QString FormatAmount(double value, Currency currency)
 {
@@ -69,7 +32,7 @@ std::optional<double> ParseAmountText(const QString &text)
             if (negative || !digits.isEmpty())
                 return std::nullopt;
             negative = true;
-        } else if (c == QLatin1Char('.') || c == g_thousands || c.isSpace() || c == QChar(0x20AC)
+        } else if (c == QLatin1Char('.') || c == ThousandsSeparator() || c.isSpace() || c == QChar(0x20AC)
                    || c == QLatin1Char('$') || c == QChar(0x00A0)) {
             continue;
         } else {
@@ -93,7 +56,7 @@ bool AmountCharAllowed(QChar c)
 
 double EurosToEscudos(double euros)
 {
-    return std::round(euros * EscudosPerEuro);
+    return ToEscudos(euros);
 }
 
 double EscudosToEuros(double escudos)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,13 +10,6 @@ namespace tav {
 // Amounts are typed and shown in euros or, on request, in escudos. Numbers always use "," as the decimal
 // separator and "." as the thousands separator, whatever the system's locale.
 enum class Currency { Euro, Escudo };
-
-constexpr double EscudosPerEuro = 200.482;
-
-// The separator of thousands used when amounts are shown ("." for the whole run; printing may change it
-// for the time its dialog is open).
-QChar ThousandsSeparator();
-void SetThousandsSeparator(QChar separator);
 
 // "€ 1.234,56" (euro sign, a blank, thousands separator, two decimals); negative values "-€ 1.234,56".
 QString FormatEuros(double euros);
