@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,19 +20,10 @@
 #include <unistd.h>
 
 using namespace tav;
+using tav::test::MakeNif;
 
 namespace {
 
-// A valid taxpayer number from eight digits (check digit by weights 9..2, modulo 11).
-QString MakeNif(int eightDigits)
-{
-    const QString s = QString::number(eightDigits).rightJustified(8, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 8; ++i)
-        sum += (s[i].unicode() - '0') * (9 - i);
-    const int r = sum % 11;
-    return s + QString::number(r < 2 ? 0 : 11 - r);
-}
 
 // A second process that holds a lock on path until it is killed or released.
 class LockHolder {

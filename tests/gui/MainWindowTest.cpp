@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QButtonGroup>
 #include <QTemporaryDir>
+#include "TestSupport.h"
+
 #include <QtTest>
 
 using namespace tav;
@@ -75,7 +77,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir *dir = nullptr;
+    test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
     MessageService *previous = nullptr;
     DataModule *data = nullptr;
@@ -104,14 +106,11 @@ private:
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
-        Settings::resetInstance();
-        QDir().mkpath(dir->path() + "/data");
+        dir = new test::TestWorkspace;
         messages.clear();
         previous = InstallMessageService(&messages);
         data = new DataModule;
-        data->openDatabases(dir->path() + "/data");
+        data->openDatabases(dir->dataDir());
         data->checkTables(false, false);
         main = new TFMain;
         main->setDataModule(data);
@@ -124,7 +123,6 @@ private slots:
         delete main;
         delete data;
         InstallMessageService(previous);
-        Settings::resetInstance();
         delete dir;
     }
 

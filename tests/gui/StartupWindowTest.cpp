@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "TestSupport.h"
+
 #include <QtTest>
 
 using namespace tav;
@@ -20,33 +22,23 @@ class StartupWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir *dir = nullptr;
+    test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
     MessageService *previous = nullptr;
 
-    QString dataDir() const { return dir->path() + "/data"; }
-    void writeMachine(const QString &name, const QString &value)
-    {
-        QSettings ini(dir->path() + "/settings/machine.ini", QSettings::IniFormat);
-        ini.setValue("Software/Norvelta/Tavessa/" + name, value);
-        ini.sync();
-        Settings::resetInstance();
-    }
+    QString dataDir() const { return dir->dataDir(); }
+    void writeMachine(const QString &name, const QString &value) { dir->writeMachine(name, value); }
 
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
-        QDir().mkpath(dataDir());
-        writeMachine("BaseDir", dataDir());
+        dir = new test::TestWorkspace;
         messages.clear();
         previous = InstallMessageService(&messages);
     }
     void cleanup()
     {
         InstallMessageService(previous);
-        Settings::resetInstance();
         delete dir;
     }
 

@@ -26,23 +26,17 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include "TestSupport.h"
+
 #include <QtTest>
 
 #include <cstdio>
 
 using namespace tav;
+using tav::test::MakeNif;
 
 namespace {
 
-QString MakeNif(int eightDigits)
-{
-    const QString s = QString::number(eightDigits).rightJustified(8, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 8; ++i)
-        sum += (s[i].unicode() - '0') * (9 - i);
-    const int r = sum % 11;
-    return s + QString::number(r < 2 ? 0 : 11 - r);
-}
 
 // The other copy of the program: this executable started with "--hold-row-lock <file>" takes the row lock
 // and keeps it until its standard input closes or it is killed.
@@ -88,24 +82,18 @@ class HouseholdsListTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir *dir = nullptr;
+    test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
     MessageService *previous = nullptr;
     std::unique_ptr<AppStartup> startup;
 
-    QString dataDir() const { return dir->path() + "/data/"; }
+    QString dataDir() const { return dir->dataDir(); }
     QString householdDir(const QString &nif) const { return dataDir() + nif + "/Ano2001/"; }
     TFMain *mainWin() const { return startup->mainWindow(); }
     DataModule *data() const { return startup->dataModule(); }
     HouseholdsListWindow *list() const { return startup->householdsList(); }
 
-    void writeMachine(const QString &name, const QString &value)
-    {
-        QSettings ini(dir->path() + "/settings/machine.ini", QSettings::IniFormat);
-        ini.setValue("Software/Norvelta/Tavessa/" + name, value);
-        ini.sync();
-        Settings::resetInstance();
-    }
+    void writeMachine(const QString &name, const QString &value) { dir->writeMachine(name, value); }
     void start()
     {
         startup = std::make_unique<AppStartup>();
@@ -156,10 +144,7 @@ private:
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
-        QDir().mkpath(dataDir());
-        writeMachine("BaseDir", dataDir());
+        dir = new test::TestWorkspace;
         messages.clear();
         previous = InstallMessageService(&messages);
     }
@@ -167,7 +152,6 @@ private slots:
     {
         startup.reset();
         InstallMessageService(previous);
-        Settings::resetInstance();
         delete dir;
     }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the tests of several areas share: valid taxpayer numbers and a private settings and data folder.
+
+#include "Settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tav::test {
+
+// A valid taxpayer number from eight digits (check digit by weights 9..2, modulo 11).
+inline QString MakeNif(int eightDigits)
+{
+    const QString s = QString::number(eightDigits).rightJustified(8, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum += (s[i].unicode() - '0') * (9 - i);
+    const int r = sum % 11;
+    return s + QString::number(r < 2 ? 0 : 11 - r);
+}
+
+// A temporary folder holding the settings ("settings/") and a data directory ("data/") that the program's
+// settings point at; the settings are read afresh on creation and on destruction.
+class TestWorkspace {
+public:
+    TestWorkspace()
+    {
+        qputenv("TAVESSA_SETTINGS_DIR", settingsDir().toUtf8());
+        QDir().mkpath(dataDir());
+        writeMachine(QStringLiteral("BaseDir"), dataDir());
+    }
+    ~TestWorkspace() { Settings::resetInstance(); }
+    TestWorkspace(const TestWorkspace &) = delete;
+    TestWorkspace &operator=(const TestWorkspace &) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString settingsDir() const { return dir_.path() + QStringLiteral("/settings"); }
+    QString dataDir() const { return dir_.path() + QStringLiteral("/data/"); }
+
+    // Writes a machine-wide value as another program run would have left it.
+    void writeMachine(const QString &name, const QString &value)
+    {
+        {
+            QSettings ini(settingsDir() + QStringLiteral("/machine.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Software/Norvelta/Tavessa/") + name, value);
+        }
+        Settings::resetInstance();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace tav::test
