@@ -1,6 +1,7 @@
 // tavessa-cli calc: the JSON state, the trace, errors and --write, run as a separate process.
 
 #include "CalcTestSupport.h"
+#include "TestSupport.h"
 #include "CalculationJson.h"
 #include "DocumentConversion.h"
 #include "Rounding.h"
@@ -18,24 +19,9 @@ using namespace calctest;
 
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Output = test::ProgramOutput;
 
-Output RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args);
-    Output o;
-    if (!process.waitForFinished(60000))
-        return o;
-    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    o.out = process.readAllStandardOutput();
-    o.err = process.readAllStandardError();
-    return o;
-}
+Output RunCli(const QStringList &args) { return test::RunProgram(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args); }
 
 class CalcCommand : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // tavessa-cli calc --pdf: the statement of results as a PDF file, run as a separate process.
 
 #include "CalcTestSupport.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,22 +13,9 @@ using namespace calctest;
 
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    QByteArray err;
-};
+using Output = test::ProgramOutput;
 
-Output RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args);
-    Output o;
-    if (!process.waitForFinished(60000))
-        return o;
-    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    o.err = process.readAllStandardError();
-    return o;
-}
+Output RunCli(const QStringList &args) { return test::RunProgram(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args); }
 
 // The text of a PDF file as pdftotext reads it (ligatures undone); empty without the tool.
 QString PdfText(const QString &path)

@@ -4,7 +4,10 @@
 
 #include "Settings.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QProcess>
+#include <QStringList>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -53,5 +56,25 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// What a finished program printed and how it ended (-1: it crashed or did not finish in time).
+struct ProgramOutput {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline ProgramOutput RunProgram(const QString &program, const QStringList &args, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, args);
+    ProgramOutput o;
+    if (!process.waitForFinished(timeoutMs))
+        return o;
+    o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.out = process.readAllStandardOutput();
+    o.err = process.readAllStandardError();
+    return o;
+}
 
 } // namespace tav::test
