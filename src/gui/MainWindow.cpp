@@ -293,8 +293,15 @@ bool TFMain::eventFilter(QObject *watched, QEvent *event)
 void TFMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (!closing_)
-        placeCover();
+    if (closing_)
+        return;
+    placeCover();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<AnnexForm *>(w); form && form->isVisible())
+            form->place();
+    for (AnnexForm *form : findChildren<AnnexForm *>())
+        if (form->isVisible())
+            form->place();
 }
 
 void TFMain::placeCover()

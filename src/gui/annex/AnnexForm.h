@@ -110,8 +110,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-private:
+public:
+    // Centres the form in the main window's client area (below the subject strip for per-subject forms);
+    // the main window calls it again whenever it is resized.
     void place();
+
+private:
     void loadForm();
     void pageClosed(AnnexForm *page, bool holdsData);
     QString registryKey() const;
