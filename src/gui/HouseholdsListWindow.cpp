@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "FileLock.h"
 #include "HouseholdListPrint.h"
+#include "PreviewPlacement.h"
 #include "MainWindow.h"
 #include "MessageService.h"
 #include "Settings.h"
@@ -59,49 +60,6 @@ protected:
 QString shown(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-// The preview window's placement, kept per user.
-void restorePreviewPlacement(QPrintPreviewDialog &preview)
-{
-    const Settings &s = Settings::instance();
-    if (s.readUser(QStringLiteral("Preview.Saved")) != QLatin1String("1"))
-        return;
-    const int state = s.readUser(QStringLiteral("Preview.WndState")).toInt();
-    if (state == 2) {
-        preview.setWindowState(Qt::WindowMaximized);
-    } else {
-        const int w = s.readUser(QStringLiteral("Preview.Width")).toInt(), h = s.readUser(QStringLiteral("Preview.Height")).toInt();
-        if (w > 0 && h > 0)
-            preview.setGeometry(s.readUser(QStringLiteral("Preview.Left")).toInt(), s.readUser(QStringLiteral("Preview.Top")).toInt(), w, h);
-    }
-    if (auto *widget = preview.findChild<QPrintPreviewWidget *>()) {
-        const int mode = s.readUser(QStringLiteral("Preview.Zoom")).toInt();
-        const int rate = s.readUser(QStringLiteral("Preview.ZoomRate")).toInt();
-        if (mode == int(QPrintPreviewWidget::CustomZoom) && rate > 0)
-            widget->setZoomFactor(rate / 100.0);
-        else if (mode == int(QPrintPreviewWidget::FitInView))
-            widget->fitInView();
-        else
-            widget->fitToWidth();
-    }
-}
-
-void savePreviewPlacement(const QPrintPreviewDialog &preview)
-{
-    Settings &s = Settings::instance();
-    s.writeUser(QStringLiteral("Preview.Saved"), QStringLiteral("1"));
-    const int state = preview.isMaximized() ? 2 : preview.isMinimized() ? 1 : 0;
-    s.writeUser(QStringLiteral("Preview.WndState"), QString::number(state));
-    const QRect g = preview.geometry();
-    s.writeUser(QStringLiteral("Preview.Left"), QString::number(g.left()));
-    s.writeUser(QStringLiteral("Preview.Top"), QString::number(g.top()));
-    s.writeUser(QStringLiteral("Preview.Height"), QString::number(g.height()));
-    s.writeUser(QStringLiteral("Preview.Width"), QString::number(g.width()));
-    if (auto *widget = preview.findChild<QPrintPreviewWidget *>()) {
-        s.writeUser(QStringLiteral("Preview.Zoom"), QString::number(int(widget->zoomMode())));
-        s.writeUser(QStringLiteral("Preview.ZoomRate"), QString::number(qRound(widget->zoomFactor() * 100)));
-    }
 }
 
 struct ButtonSpec {
@@ -622,11 +580,10 @@ bool HouseholdsListWindow::printHouseholds(PrintChoice choice, bool preview)
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(layout);
         QPrintPreviewDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Visualizar Impressão"));
+        RestorePreviewDialog(dialog, QStringLiteral("Visualizar Impressão"));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &rows](QPrinter *p) { paintTo(*p, rows); });
-        restorePreviewPlacement(dialog);
         runDialog(dialog);
-        savePreviewPlacement(dialog);
+        SavePreviewDialog(dialog);
         return true;
     }
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();

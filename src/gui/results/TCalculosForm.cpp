@@ -339,21 +339,12 @@ void TCalculosForm::printReport(ResultsLayout layout, bool toScreen)
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(document.name);
         QPrintPreviewDialog preview(&printer, this);
-        const int zoom = RestorePreviewPlacement(&preview, QStringLiteral("Visualizar ") + document.name);
+        RestorePreviewDialog(preview, QStringLiteral("Visualizar ") + document.name);
         const report::Layout pages = report::LayOut(document);
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                 [&](QPrinter *p) { report::Paint(document, pages, *p); });
-        auto *widget = preview.findChild<QPrintPreviewWidget *>();
-        if (widget) {
-            const int mode = ReadPreviewPlacement().zoomMode;
-            if (mode == QPrintPreviewWidget::FitToWidth || mode == QPrintPreviewWidget::FitInView)
-                widget->setZoomMode(QPrintPreviewWidget::ZoomMode(mode));
-            else
-                widget->setZoomFactor(zoom / 100.0);
-        }
         hooks.runPreview(preview);
-        if (widget)
-            SavePreviewPlacement(&preview, int(widget->zoomMode()), qRound(widget->zoomFactor() * 100));
+        SavePreviewDialog(preview);
         return;
     }
     if (!hooks.printersAvailable()) {

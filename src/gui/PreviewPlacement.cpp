@@ -1,5 +1,8 @@
 #include "PreviewPlacement.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
 #include "Settings.h"
 
 #include <QGuiApplication>
@@ -78,6 +81,24 @@ void SavePreviewPlacement(const QWidget *preview, int zoomMode, int zoomRate)
     p.zoomMode = zoomMode;
     p.zoomRate = zoomRate;
     WritePreviewPlacement(p);
+}
+
+void RestorePreviewDialog(QPrintPreviewDialog &preview, const QString &caption)
+{
+    const int zoom = RestorePreviewPlacement(&preview, caption);
+    if (auto *widget = preview.findChild<QPrintPreviewWidget *>()) {
+        const int mode = ReadPreviewPlacement().zoomMode;
+        if (mode == QPrintPreviewWidget::FitToWidth || mode == QPrintPreviewWidget::FitInView)
+            widget->setZoomMode(QPrintPreviewWidget::ZoomMode(mode));
+        else
+            widget->setZoomFactor(zoom / 100.0);
+    }
+}
+
+void SavePreviewDialog(const QPrintPreviewDialog &preview)
+{
+    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+        SavePreviewPlacement(&preview, int(widget->zoomMode()), qRound(widget->zoomFactor() * 100));
 }
 
 } // namespace tav

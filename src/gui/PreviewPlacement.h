@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace tav {
@@ -25,5 +26,9 @@ void WritePreviewPlacement(const PreviewPlacement &placement);
 int RestorePreviewPlacement(QWidget *preview, const QString &caption);
 // Stores the window's state, geometry and zoom as it closes.
 void SavePreviewPlacement(const QWidget *preview, int zoomMode, int zoomRate);
+
+// The same for a print preview dialog, including its zoom (fit to width, fit in view or the saved rate).
+void RestorePreviewDialog(QPrintPreviewDialog &preview, const QString &caption);
+void SavePreviewDialog(const QPrintPreviewDialog &preview);
 
 } // namespace tav
