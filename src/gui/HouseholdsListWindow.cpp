@@ -4,7 +4,8 @@
 
 #include "DataModule.h"
 #include "FileLock.h"
-#include "HouseholdListPrint.h"
+#include "HouseholdListReport.h"
+#include "ReportRenderer.h"
 #include "PreviewPlacement.h"
 #include "MainWindow.h"
 #include "MessageService.h"
@@ -558,11 +559,8 @@ void HouseholdsListWindow::printList()
 
 void HouseholdsListWindow::paintTo(QPagedPaintDevice &device, const QVector<HouseholdRow> &rows)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return;
-    PaintHouseholdList(painter, device, rows);
-    painter.end();
+    const report::Document document = HouseholdListReport(rows);
+    report::Paint(document, report::LayOut(document), device);
 }
 
 bool HouseholdsListWindow::printHouseholds(PrintChoice choice, bool preview)

@@ -1,7 +1,6 @@
 #include "CasePath.h"
 #include "DataModule.h"
 #include "FileLock.h"
-#include "HouseholdListPrint.h"
 #include "Households.h"
 #include "IniFile.h"
 #include "MessageService.h"

@@ -1,5 +1,6 @@
 // Laying out report documents: tables across pages, footers, wrapping, page breaks and clipped texts.
 
+#include "HouseholdListReport.h"
 #include "ReportRenderer.h"
 
 #include <QPdfWriter>
@@ -192,3 +193,25 @@ TEST(ReportLayout, TableKeptTogetherStartsOnTheNextPage)
 }
 
 } // namespace
+
+TEST(ReportLayout, HouseholdListTicksFinishedHouseholdsOnEveryPage)
+{
+    QVector<tav::HouseholdRow> rows;
+    for (int i = 0; i < 150; ++i)
+        rows.push_back(tav::HouseholdRow{i, QString::number(100000000 + i), QStringLiteral("PESSOA %1").arg(i), i % 3 == 0});
+    const Layout layout = LayOut(tav::HouseholdListReport(rows));
+    ASSERT_GE(layout.pages.size(), size_t(2));
+    std::vector<bool> ticks;
+    for (size_t p = 0; p < layout.pages.size(); ++p) {
+        const QStringList lines = layout.pages[p].lines();
+        EXPECT_EQ(lines.first(), QStringLiteral("Lista de Agregados")) << p;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8("Nome NFC Concluído"))) << p;
+        EXPECT_EQ(lines.last(), QStringLiteral("%1/%2").arg(p + 1).arg(layout.pages.size()));
+        for (const PlacedBox &box : layout.pages[p].boxes)
+            ticks.push_back(box.ticked);
+    }
+    ASSERT_EQ(ticks.size(), size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(ticks[size_t(i)], rows[i].finished) << i;
+    EXPECT_TRUE(layout.overflowing.empty());
+}

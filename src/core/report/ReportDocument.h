@@ -40,11 +40,12 @@ struct FieldBlock {
 };
 
 // A table column: its header, its share of the table width (relative to the other columns) and the alignment
-// of its cells. Headers are centred.
+// of its cells (or tick boxes). Headers are centred.
 struct Column {
     QString header;
     double share = 1;
     Align align = Align::Left;
+    bool tickBox = false; // the cells are drawn as boxes, ticked when the cell text is "1"
 };
 
 // A header over several adjacent columns, drawn in a line above the column headers.

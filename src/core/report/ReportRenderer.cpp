@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
 #include <map>
@@ -318,10 +319,18 @@ private:
                 rule(y_, left_, right_);
             TextStyle style = table.style;
             style.bold = row.total;
-            for (size_t i = 0; i < cells.size(); ++i)
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (table.columns[i].tickBox) {
+                    const double side = std::min(lh * 0.8, g.x[i + 1] - g.x[i]);
+                    const double cx = (g.x[i] + g.x[i + 1]) / 2;
+                    page().boxes.push_back(PlacedBox{QRectF(cx - side / 2, y_ + (h - side) / 2, side, side),
+                                                     cells[i].value(0) == QLatin1String("1")});
+                    continue;
+                }
                 for (int l = 0; l < cells[i].size(); ++l)
                     put(QRectF(g.x[i] + CellPadding, y_ + RowPadding + l * lh, g.x[i + 1] - g.x[i] - 2 * CellPadding, lh), cells[i][l],
                         style, table.columns[i].align);
+            }
             y_ += h;
             ++rowsPlaced_[index];
         }
@@ -441,6 +450,24 @@ bool Paint(const Document &document, const Layout &layout, QPagedPaintDevice &de
         for (const QLineF &line : page.rules)
             painter.drawLine(QLineF(line.x1() * scale - origin.x(), line.y1() * scale - origin.y(), line.x2() * scale - origin.x(),
                                     line.y2() * scale - origin.y()));
+        for (const PlacedBox &box : page.boxes) {
+            const QRectF r = toDevice(box.rect);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            if (box.ticked) {
+                QPainterPath tick;
+                tick.moveTo(r.left() + r.width() * 0.2, r.top() + r.height() * 0.55);
+                tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.8);
+                tick.lineTo(r.left() + r.width() * 0.82, r.top() + r.height() * 0.2);
+                QPen tickPen = pen;
+                tickPen.setWidthF(pen.widthF() * 2);
+                tickPen.setCapStyle(Qt::RoundCap);
+                tickPen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(tickPen);
+                painter.drawPath(tick);
+                painter.setPen(pen);
+            }
+        }
         for (const PlacedText &text : page.texts) {
             painter.setFont(FontOf(text.style));
             painter.drawText(toDevice(text.rect), int(FlagOf(text.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),

@@ -26,8 +26,15 @@ struct PlacedFill {
     QColor colour;
 };
 
+// A tick box of a table cell.
+struct PlacedBox {
+    QRectF rect;
+    bool ticked = false;
+};
+
 struct Page {
     std::vector<PlacedText> texts;
+    std::vector<PlacedBox> boxes;
     std::vector<QLineF> rules;
     std::vector<PlacedFill> fills;
     // Texts of the page in reading order (top to bottom, left to right), joined by blanks per line.

@@ -675,9 +675,10 @@ private slots:
     {
         start();
         Households h(*data());
-        for (int i = 0; i < 50; ++i) {
+        // Enough finished households for several pages, few enough unfinished ones for one.
+        for (int i = 0; i < 150; ++i) {
             const QString nif = MakeNif(40000000 + i);
-            data()->households().insert({{"Num_Cont", nif}, {"Nome", QString("PESSOA %1 %2").arg(i < 41 ? "CONCLUIDA" : "PENDENTE").arg(i)}, {"Concluido", i < 41}});
+            data()->households().insert({{"Num_Cont", nif}, {"Nome", QString("PESSOA %1 %2").arg(i < 141 ? "CONCLUIDA" : "PENDENTE").arg(i)}, {"Concluido", i < 141}});
         }
         list()->refresh();
         int pdfCount = 0;
@@ -685,11 +686,12 @@ private slots:
 
         const struct {
             PrintChoice choice;
-            int pages;
+            bool onePage;
             const char *present, *absent;
-        } cases[] = {{PrintChoice::All, 2, "PENDENTE 49", nullptr},
-                     {PrintChoice::FinishedOnly, 2, "CONCLUIDA 40", "PENDENTE"},
-                     {PrintChoice::UnfinishedOnly, 1, "PENDENTE 41", "CONCLUIDA"}};
+        } cases[] = {{PrintChoice::All, false, "PENDENTE 149", nullptr},
+                     {PrintChoice::FinishedOnly, false, "CONCLUIDA 140", "PENDENTE"},
+                     {PrintChoice::UnfinishedOnly, true, "PENDENTE 141", "CONCLUIDA"}};
+        int finishedPages = 0;
         for (const auto &c : cases) {
             onDialog<PrintListDialog>([&](PrintListDialog &d) {
                 [&] { QCOMPARE(d.windowTitle(), QString::fromUtf8("Impressão da lista de agregados")); }();
@@ -700,7 +702,12 @@ private slots:
             list()->button("&Listar")->click();
             const QString file = dir->path() + QString("/lista%1.pdf").arg(pdfCount);
             QVERIFY(QFileInfo::exists(file));
-            QCOMPARE(PdfPages(file), c.pages);
+            if (c.onePage)
+                QCOMPARE(PdfPages(file), 1);
+            else
+                QVERIFY(PdfPages(file) >= 2);
+            if (c.choice == PrintChoice::FinishedOnly)
+                finishedPages = PdfPages(file);
             // The texts are checked where the PDF text tool is installed.
             if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
                 const QString text = PdfText(file);
@@ -732,7 +739,7 @@ private slots:
         });
         list()->button("&Listar")->click();
         QCOMPARE(previewTitle, QString::fromUtf8("Visualizar Impressão"));
-        QCOMPARE(previewPages, 2);
+        QCOMPARE(previewPages, finishedPages);
         QCOMPARE(Settings::instance().readUser("Preview.Saved"), QString("1"));
 
         // Nothing to print.
