@@ -8,11 +8,11 @@ namespace tav {
 
 QString FormatEuros(double euros) { return EuroText(euros); }
 
-QString FormatEscudos(double escudos) { return GroupedNumber(escudos, 0) + QLatin1Char('$'); }
+QString FormatEscudoAmount(double escudos) { return GroupedNumber(escudos, 0) + QLatin1Char('$'); }
 
 QString FormatAmount(double value, Currency currency)
 {
-    return currency == Currency::Euro ? FormatEuros(value) : FormatEscudos(value);
+    return currency == Currency::Euro ? FormatEuros(value) : FormatEscudoAmount(value);
 }
 
 std::optional<double> ParseAmountText(const QString &text)
