@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tav {
+
+// Amounts are typed and shown in euros or, on request, in escudos. Numbers always use "," as the decimal
+// separator and "." as the thousands separator, whatever the system's locale.
+enum class Currency { Euro, Escudo };
+
+constexpr double EscudosPerEuro = 200.482;
+
+// The separator of thousands used when amounts are shown ("." for the whole run; printing may change it
+// for the time its dialog is open).
+QChar ThousandsSeparator();
+void SetThousandsSeparator(QChar separator);
+
+// "€ 1.234,56" (euro sign, a blank, thousands separator, two decimals); negative values "-€ 1.234,56".
+QString FormatEuros(double euros);
+// "247.507$": whole escudos with thousands separator.
+QString FormatEscudos(double escudos);
+QString FormatAmount(double value, Currency currency);
+
+// Reads a typed or formatted amount: the currency signs and blanks are ignored, "." separates thousands and ","
+// decimals. An empty text (or one holding only signs) is 0. Nothing when the text is not a number.
+std::optional<double> ParseAmountText(const QString &text);
+
+// Whether a typed character may enter an amount field (digits, the separators and the minus sign).
+bool AmountCharAllowed(QChar c);
+
+// Conversions as the currency edit makes them: euros to whole escudos, escudos to euros rounded to cents.
+// A euro amount with cents survives the round trip, since half an escudo is less than half a cent.
+double EurosToEscudos(double euros);
+double EscudosToEuros(double escudos);
+
+} // namespace tav

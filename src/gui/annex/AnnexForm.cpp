@@ -1,0 +1,221 @@
+#include "AnnexForm.h"
+
+#include "AnnexHost.h"
+#include "IniFile.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QHash>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+// The open entry forms, one per class.
+QHash<QString, QPointer<AnnexForm>> &Registry()
+{
+    static QHash<QString, QPointer<AnnexForm>> registry;
+    return registry;
+}
+constexpr int QuadroPageDrop = 20; // quadro pages that hide their menu sit this much lower
+} // namespace
+
+AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
+    : QWidget(host.hostWindow(), Qt::Tool), host_(host), kind_(kind), menu_(menu)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    binder_ = new FieldBinder(this, host_);
+    if (kind_ == Kind::PerSubject) {
+        subject_ = host_.currentSubject();
+        category_ = host_.currentCategory();
+    }
+    if (kind_ == Kind::QuadroPage) {
+        if (menu_)
+            menu_->pages_.push_back(this);
+    } else {
+        host_.hideCover();
+    }
+}
+
+AnnexForm::~AnnexForm()
+{
+    auto &registry = Registry();
+    for (auto it = registry.begin(); it != registry.end();) {
+        if (it.value() == this || it.value().isNull())
+            it = registry.erase(it);
+        else
+            ++it;
+    }
+}
+
+IniFile &AnnexForm::document() const { return host_.document(); }
+
+QString AnnexForm::registryKey() const { return QString::fromLatin1(metaObject()->className()); }
+
+AnnexForm *AnnexForm::instance(const QString &className)
+{
+    const auto it = Registry().constFind(className);
+    return it == Registry().constEnd() ? nullptr : it.value().data();
+}
+
+int AnnexForm::openCount()
+{
+    int n = 0;
+    for (const auto &form : Registry()) {
+        if (form)
+            ++n;
+    }
+    return n;
+}
+
+int OpenEntryFormCount() { return AnnexForm::openCount(); }
+
+void CloseAllEntryForms()
+{
+    // Pages first: a menu form closes its own pages, so take the main forms and let them do it.
+    QList<QPointer<AnnexForm>> forms = Registry().values();
+    std::stable_sort(forms.begin(), forms.end(), [](const QPointer<AnnexForm> &a, const QPointer<AnnexForm> &b) {
+        return (a && a->kind() != AnnexForm::Kind::QuadroPage) > (b && b->kind() != AnnexForm::Kind::QuadroPage);
+    });
+    for (const QPointer<AnnexForm> &form : forms) {
+        if (form)
+            form->close();
+    }
+}
+
+void AnnexForm::registerInstance() { Registry().insert(registryKey(), this); }
+
+void AnnexForm::bringToFront()
+{
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
+void AnnexForm::addPageButton(QAbstractButton *button, const QString &section, const QString &key,
+                              std::function<AnnexForm *()> open)
+{
+    button->setCheckable(true);
+    pageButtons_.push_back({button, section, key, open});
+    connect(button, &QAbstractButton::clicked, this, [this, button, section, key, open] {
+        // The pressed state shows the page's flag, not the click.
+        button->setChecked(document().readBool(section, key));
+        open();
+    });
+}
+
+std::vector<AnnexForm *> AnnexForm::openPages() const
+{
+    std::vector<AnnexForm *> out;
+    for (const QPointer<AnnexForm> &p : pages_) {
+        if (p && !p->closed_)
+            out.push_back(p);
+    }
+    return out;
+}
+
+void AnnexForm::place()
+{
+    const QRect area = host_.clientArea();
+    if (area.isEmpty())
+        return;
+    int top = area.top();
+    if (kind_ == Kind::PerSubject)
+        top = std::max(top, host_.subjectStripBottom());
+    if (kind_ == Kind::QuadroPage && hidesMenu_)
+        top += QuadroPageDrop;
+    top += topOffset_;
+    const QSize size = frameGeometry().size().isValid() && frameGeometry().width() > 0 ? frameGeometry().size() : this->size();
+    move(area.left() + (area.width() - size.width()) / 2, top);
+}
+
+void AnnexForm::loadForm()
+{
+    binder_->setLoaded(false);
+    beforeLoad();
+    binder_->load();
+    for (const PageButton &pb : pageButtons_) {
+        if (pb.button)
+            pb.button->setChecked(document().readBool(pb.section, pb.key));
+    }
+    afterLoad();
+}
+
+void AnnexForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (kind_ == Kind::QuadroPage && hidesMenu_ && menu_ && menu_->isVisible())
+        menu_->hide();
+    place();
+    loadForm();
+}
+
+void AnnexForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closed_ && binder_->loaded())
+        writeDocument();
+}
+
+void AnnexForm::writeDocument()
+{
+    binder_->commitField(focusWidget());
+    binder_->write();
+    afterWrite();
+    document().flush();
+}
+
+void AnnexForm::pageClosed(AnnexForm *page, bool holdsData)
+{
+    Q_UNUSED(page);
+    Q_UNUSED(holdsData);
+    for (const PageButton &pb : pageButtons_) {
+        if (pb.button)
+            pb.button->setChecked(document().readBool(pb.section, pb.key));
+    }
+}
+
+void AnnexForm::closeEvent(QCloseEvent *event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    closed_ = true;
+    // A menu form closes its quadro pages first (they do not show it again, as it is closing).
+    for (const QPointer<AnnexForm> &page : pages_) {
+        if (page && !page->closed_)
+            page->close();
+    }
+    writeDocument();
+    const bool holds = writeDataFlags();
+    closing();
+    document().flush();
+    if (ownerButton_) {
+        ownerButton_->setCheckable(true);
+        ownerButton_->setChecked(holds);
+    }
+    emit dataFlag(holds);
+    event->accept();
+    if (kind_ == Kind::QuadroPage) {
+        if (menu_) {
+            menu_->pageClosed(this, holds);
+            if (hidesMenu_ && !menu_->closed_)
+                menu_->show();
+        }
+    } else {
+        // Still counted among the open entry forms, as the main window's rule expects.
+        host_.showCover();
+    }
+    auto &registry = Registry();
+    const auto it = registry.find(registryKey());
+    if (it != registry.end() && it.value() == this)
+        registry.erase(it);
+}
+
+} // namespace tav

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "FieldBinder.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+
+
+namespace tav {
+
+class AnnexHost;
+class IniFile;
+
+// The base of every entry form: annex main forms, per-subject annex forms, menu forms and their quadro pages.
+//
+// Lifecycle: a main form has the main window store and hide the cover page when it is created (a quadro page
+// instead hides its menu form when told to); when shown it is placed over the main window's client area, then
+// its fields are loaded (see FieldBinder::load) and the menu buttons set from their flags. While it is open,
+// every change after loading marks the household modified; when it loses the focus, or is asked to close, all
+// its fields are written and the document flushed, silently. When it closes, its has-data flags are written and
+// flushed, its owning button is set from the flag, it is freed, and either its menu form is shown again (quadro
+// page) or the main window shows the cover page again (main form). A menu form closes its quadro pages first.
+//
+// Each form class exists at most once: open it with OpenEntryForm<T>(...), which brings an open one to the
+// front instead of creating a second.
+class AnnexForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind {
+        Main,       // opened from the cover page or a menu entry
+        PerSubject, // a main form of one subject (B, C, D, J): placed below the subject strip
+        QuadroPage  // opened from a menu form's button
+    };
+
+    AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu = nullptr);
+    ~AnnexForm() override;
+
+    Kind kind() const { return kind_; }
+    AnnexHost &host() const { return host_; }
+    IniFile &document() const;
+    FieldBinder &binder() { return *binder_; }
+    bool loaded() const { return binder_->loaded(); }
+
+    // The subject and category letters read from the main window when the form was created.
+    QChar subject() const { return subject_; }
+    QChar category() const { return category_; }
+
+    AnnexForm *menuForm() const { return menu_; }
+    // Quadro pages of G and H hide their menu form while open (and sit a little lower).
+    void setHidesMenu(bool hides) { hidesMenu_ = hides; }
+    bool hidesMenu() const { return hidesMenu_; }
+    // Pixels between the top of the client area (or the subject strip) and the form.
+    void setTopOffset(int offset) { topOffset_ = offset; }
+
+    // A menu button opening a quadro page: shown pressed while the page's flag (section/key) is true; the
+    // page sets it when it closes. open creates or brings to the front the page (OpenEntryForm).
+    void addPageButton(QAbstractButton *button, const QString &section, const QString &key,
+                       std::function<AnnexForm *()> open);
+    // The quadro pages this menu form opened and that are still open.
+    std::vector<AnnexForm *> openPages() const;
+
+    // The silent write: all fields to the document, then a flush.
+    void writeDocument();
+    // The button that shows this form's has-data flag (menu button or cover page button), if any.
+    void setOwnerButton(QAbstractButton *button) { ownerButton_ = button; }
+
+    // Registry of open entry forms, one per class.
+    static AnnexForm *instance(const QString &className);
+    static int openCount();
+    void registerInstance();
+    void bringToFront();
+
+signals:
+    // Sent when the form has written its has-data flag on closing.
+    void dataFlag(bool holdsData);
+
+protected:
+    // Hooks for the forms: before the fields are loaded (after the subject columns are set), after loading
+    // (the loaded flag is already set), after the fields are written (extra keys), and when closing (after the
+    // flags are written, before the flush).
+    virtual void beforeLoad() {}
+    virtual void afterLoad() {}
+    virtual void afterWrite() {}
+    virtual void closing() {}
+    // The has-data flag of this form by default is the binder's first flag; forms may decide otherwise.
+    virtual bool writeDataFlags() { return binder_->writeFlags(); }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void place();
+    void loadForm();
+    void pageClosed(AnnexForm *page, bool holdsData);
+    QString registryKey() const;
+
+    AnnexHost &host_;
+    Kind kind_;
+    QPointer<AnnexForm> menu_;
+    FieldBinder *binder_;
+    QChar subject_;
+    QChar category_;
+    bool hidesMenu_ = false;
+    int topOffset_ = 0;
+    bool closed_ = false;
+    QPointer<QAbstractButton> ownerButton_;
+    struct PageButton {
+        QPointer<QAbstractButton> button;
+        QString section, key;
+        std::function<AnnexForm *()> open;
+    };
+    std::vector<PageButton> pageButtons_;
+    std::vector<QPointer<AnnexForm>> pages_;
+};
+
+int OpenEntryFormCount();
+// Closes every open entry form (menu forms close their pages first).
+void CloseAllEntryForms();
+
+// Creates the form of class T with args and shows it, or brings the open one to the front.
+template <class T, class... Args>
+T *OpenEntryForm(Args &&...args)
+{
+    if (AnnexForm *open = AnnexForm::instance(QString::fromLatin1(T::staticMetaObject.className()))) {
+        open->bringToFront();
+        return static_cast<T *>(open);
+    }
+    T *form = new T(std::forward<Args>(args)...);
+    form->registerInstance();
+    form->show();
+    form->activateWindow();
+    return form;
+}
+
+} // namespace tav

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AmountText.h"
+
+#include <QColor>
+#include <QLineEdit>
+
+class QLabel;
+
+namespace tav {
+
+// The field in which every amount is typed. It holds euros, shown as "€ 1.234,56" also while editing; F5 (or a
+// double click on the small indicator at its right edge, shown while it has the focus) switches to escudos
+// ("247.507$") and back. The currency last chosen is remembered for the whole application: any currency edit
+// that receives the focus switches to it. Leaving the field converts back to euros, so value() is always euros.
+// A currency switch alone does not signal a change.
+class TNFCurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TNFCurrencyEdit(QWidget *parent = nullptr);
+
+    // The value in euros, rounded to cents (converted from the escudos shown while the field is in escudos).
+    double value() const;
+    void setValue(double euros);
+    void clear();
+
+    Currency currency() const { return currency_; }
+    // The currency shown; converting the value (no change is signalled).
+    void setCurrency(Currency currency);
+    void toggleCurrency();
+
+    bool canChangeMoeda() const { return canChangeMoeda_; }
+    void setCanChangeMoeda(bool can);
+
+    // Format of negative values: true shows them in parentheses ("(€ 1,00)").
+    void setNegativeInParentheses(bool on);
+
+    QColor infoBackColor() const { return infoBack_; }
+    void setInfoBackColor(const QColor &c);
+    QColor infoFontColor() const { return infoFont_; }
+    void setInfoFontColor(const QColor &c);
+
+    // The indicator (visible only while the field has the focus).
+    QLabel *indicator() const { return indicator_; }
+
+    // The application-wide currency chosen last with F5 or the indicator.
+    static Currency lastCurrency();
+    static void setLastCurrency(Currency currency);
+
+signals:
+    // The value changed (typing, or a value set from outside); never sent for a currency switch alone.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onTextEdited(const QString &text);
+    void showValue();            // formats the current value into the text
+    void commitText();           // takes the typed text as the value
+    void placeIndicator();
+    void updateIndicator();
+    QString formatted() const;
+
+    double value_ = 0;           // in the currency shown
+    Currency currency_ = Currency::Euro;
+    bool canChangeMoeda_ = true;
+    bool parentheses_ = false;
+    bool switching_ = false;
+    QLabel *indicator_ = nullptr;
+    QColor infoBack_;
+    QColor infoFont_;
+};
+
+} // namespace tav

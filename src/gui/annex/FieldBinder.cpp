@@ -1,0 +1,487 @@
+#include "FieldBinder.h"
+
+#include "AnnexHost.h"
+#include "CurrencyEdit.h"
+#include "Helpers.h"
+#include "IniFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace tav {
+
+QColor FocusColour() { return QColor(0x00, 0xFF, 0xFF); }
+QColor FieldColour() { return QColor(Qt::white); }
+
+namespace {
+
+QList<QRadioButton *> RadioItems(QWidget *container)
+{
+    return container->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly).isEmpty()
+        ? container->findChildren<QRadioButton *>()
+        : container->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool IsRadioContainer(QWidget *w)
+{
+    return !qobject_cast<QRadioButton *>(w) && !qobject_cast<QCheckBox *>(w) && !RadioItems(w).isEmpty();
+}
+
+void SetBackground(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || IsRadioContainer(w)) {
+        p.setColor(QPalette::Window, colour);
+        w->setAutoFillBackground(true);
+    } else {
+        p.setColor(QPalette::Base, colour);
+    }
+    w->setPalette(p);
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(QWidget *form, AnnexHost &host) : QObject(form), form_(form), host_(host) {}
+
+IniFile &FieldBinder::doc() const { return host_.document(); }
+
+void FieldBinder::setFields(std::vector<FieldSpec> fields) { fields_ = std::move(fields); }
+void FieldBinder::addFields(const std::vector<FieldSpec> &fields) { fields_.insert(fields_.end(), fields.begin(), fields.end()); }
+void FieldBinder::setSums(std::vector<SumSpec> sums) { sums_ = std::move(sums); }
+void FieldBinder::setFlags(std::vector<FlagSpec> flags) { flags_ = std::move(flags); }
+
+QWidget *FieldBinder::control(const QString &name) const
+{
+    const auto it = controls_.find(name);
+    if (it != controls_.end() && *it)
+        return *it;
+    return form_->findChild<QWidget *>(name);
+}
+
+void FieldBinder::attach()
+{
+    if (attached_)
+        return;
+    attached_ = true;
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        const FieldSpec &f = fields_[i];
+        QWidget *w = form_->findChild<QWidget *>(f.control);
+        if (!w)
+            throw std::logic_error("entry form has no control " + f.control.toStdString());
+        controls_.insert(f.control, w);
+        fieldIndex_.insert(w, i);
+        connectChange(w, f.control);
+        decorate(w);
+        if (IsRadioContainer(w)) {
+            for (QRadioButton *item : RadioItems(w))
+                decorate(item);
+        }
+    }
+    for (const SumSpec &s : sums_) {
+        auto *w = form_->findChild<TNFCurrencyEdit *>(s.control);
+        if (!w)
+            throw std::logic_error("entry form has no control sum " + s.control.toStdString());
+        controls_.insert(s.control, w);
+        w->setReadOnly(true);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setCanChangeMoeda(false);
+        SetBackground(w, w->palette().color(QPalette::Button));
+    }
+}
+
+void FieldBinder::decorate(QWidget *w)
+{
+    if (!w)
+        return;
+    DecorateField(w);
+    w->installEventFilter(this);
+}
+
+void FieldBinder::connectChange(QWidget *w, const QString &name)
+{
+    auto changed = [this, name] { onChanged(name); };
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+        connect(c, &TNFCurrencyEdit::changed, this, changed);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        connect(e, &QLineEdit::textChanged, this, changed);
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        connect(t, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto *b = qobject_cast<QCheckBox *>(w))
+        connect(b, &QCheckBox::toggled, this, changed);
+    else if (auto *r = qobject_cast<QRadioButton *>(w))
+        connect(r, &QRadioButton::toggled, this, changed);
+    else if (auto *s = qobject_cast<QSpinBox *>(w))
+        connect(s, &QSpinBox::valueChanged, this, changed);
+    else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        connect(d, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto *cb = qobject_cast<QComboBox *>(w))
+        connect(cb, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto *de = qobject_cast<QDateEdit *>(w))
+        connect(de, &QDateEdit::dateChanged, this, changed);
+    else if (IsRadioContainer(w)) {
+        for (QRadioButton *item : RadioItems(w)) {
+            connect(item, &QRadioButton::toggled, this, [this, name](bool on) {
+                if (on)
+                    onChanged(name);
+            });
+        }
+    }
+}
+
+void FieldBinder::onChanged(const QString &name)
+{
+    if (!loaded_)
+        return;
+    host_.setModified(true);
+    emit fieldChanged(name);
+}
+
+QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
+{
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+        return c->value();
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (type == EntryType::Float || type == EntryType::Amount) {
+            double v = 0;
+            return ParseFloat(e->text(), &v) ? v : 0.0;
+        }
+        return e->text();
+    }
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return t->toPlainText();
+    if (auto *b = qobject_cast<QCheckBox *>(w))
+        return b->isChecked();
+    if (auto *r = qobject_cast<QRadioButton *>(w))
+        return r->isChecked();
+    if (auto *s = qobject_cast<QSpinBox *>(w))
+        return s->value();
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        return d->value();
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        if (type == EntryType::ChoiceText)
+            return cb->currentIndex() >= 0 ? cb->currentText() : QString();
+        return cb->currentIndex();
+    }
+    if (auto *de = qobject_cast<QDateEdit *>(w))
+        return de->date() <= de->minimumDate() || !de->date().isValid() ? 0.0 : DateToDayCount(de->date());
+    if (IsRadioContainer(w)) {
+        const QList<QRadioButton *> items = RadioItems(w);
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->isChecked())
+                return i;
+        }
+        return -1;
+    }
+    return QVariant();
+}
+
+void FieldBinder::writeControl(QWidget *w, EntryType type, const QVariant &value)
+{
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+        c->setValue(value.toDouble());
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(type == EntryType::Float ? FormatFloat(value.toDouble()) : value.toString());
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        t->setPlainText(value.toString());
+    else if (auto *b = qobject_cast<QCheckBox *>(w))
+        b->setChecked(value.toBool());
+    else if (auto *r = qobject_cast<QRadioButton *>(w))
+        r->setChecked(value.toBool());
+    else if (auto *s = qobject_cast<QSpinBox *>(w))
+        s->setValue(value.toInt());
+    else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        d->setValue(value.toDouble());
+    else if (auto *cb = qobject_cast<QComboBox *>(w))
+        cb->setCurrentIndex(type == EntryType::ChoiceText ? (value.toString().isEmpty() ? -1 : cb->findText(value.toString()))
+                                                          : value.toInt());
+    else if (auto *de = qobject_cast<QDateEdit *>(w)) {
+        const double days = value.toDouble();
+        de->setDate(days == 0 ? de->minimumDate() : DayCountToDate(days));
+    } else if (IsRadioContainer(w)) {
+        const QList<QRadioButton *> items = RadioItems(w);
+        const int index = value.toInt();
+        for (int i = 0; i < items.size(); ++i) {
+            // An exclusive group refuses to uncheck its checked button directly.
+            const bool exclusive = items[i]->autoExclusive();
+            items[i]->setAutoExclusive(false);
+            items[i]->setChecked(i == index);
+            items[i]->setAutoExclusive(exclusive);
+        }
+    }
+}
+
+QVariant FieldBinder::value(const QString &name) const
+{
+    QWidget *w = control(name);
+    if (!w)
+        return QVariant();
+    for (const FieldSpec &f : fields_) {
+        if (f.control == name)
+            return readControl(w, f.type);
+    }
+    return readControl(w, EntryType::Amount);
+}
+
+void FieldBinder::setValue(const QString &name, const QVariant &value)
+{
+    QWidget *w = control(name);
+    if (!w)
+        return;
+    for (const FieldSpec &f : fields_) {
+        if (f.control == name) {
+            writeControl(w, f.type, value);
+            return;
+        }
+    }
+    writeControl(w, EntryType::Amount, value);
+}
+
+double FieldBinder::sum(int group) const
+{
+    for (const SumSpec &s : sums_) {
+        if (s.group == group)
+            return value(s.control).toDouble();
+    }
+    return 0;
+}
+
+void FieldBinder::disableControl(QWidget *w, EntryType type)
+{
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w)) {
+        c->setValue(0);
+        c->setReadOnly(true);
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->clear();
+        e->setReadOnly(true);
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        t->clear();
+        t->setReadOnly(true);
+    } else if (auto *s = qobject_cast<QAbstractSpinBox *>(w)) {
+        if (auto *sb = qobject_cast<QSpinBox *>(w))
+            sb->setValue(sb->minimum() > 0 ? sb->minimum() : 0);
+        if (auto *db = qobject_cast<QDoubleSpinBox *>(w))
+            db->setValue(db->minimum() > 0 ? db->minimum() : 0);
+        s->setReadOnly(true);
+    } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+        b->setChecked(false);
+    }
+    Q_UNUSED(type);
+    w->setEnabled(false);
+    w->setFocusPolicy(Qt::NoFocus);
+    SetBackground(w, w->palette().color(QPalette::Button));
+}
+
+void FieldBinder::disableSubject(QChar subject)
+{
+    for (const FieldSpec &f : fields_) {
+        if (f.subject == subject) {
+            if (QWidget *w = control(f.control)) {
+                if (!qobject_cast<TNFCurrencyEdit *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QCheckBox *>(w)
+                    && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+                    writeControl(w, f.type, EmptyValue(f.type));
+                disableControl(w, f.type);
+            }
+        }
+    }
+}
+
+bool FieldBinder::usesSubjectColumns() const
+{
+    if (subjectColumns_ >= 0)
+        return subjectColumns_ == 1;
+    for (const FieldSpec &f : fields_) {
+        if (!f.subject.isNull())
+            return true;
+    }
+    return false;
+}
+
+bool FieldBinder::recomputeSums()
+{
+    if (sums_.empty())
+        return false;
+    std::vector<int> groups;
+    for (const SumSpec &s : sums_) {
+        groups.push_back(s.group);
+        sumTracker_.set(s.group, value(s.control).toDouble());
+    }
+    std::vector<std::pair<int, double>> amounts;
+    for (const FieldSpec &f : fields_) {
+        if (f.sumGroup != 0)
+            amounts.emplace_back(f.sumGroup, value(f.control).toDouble());
+    }
+    const std::vector<int> changed = sumTracker_.recompute(amounts, groups);
+    for (const SumSpec &s : sums_)
+        writeControl(control(s.control), EntryType::Amount, sumTracker_.value(s.group));
+    if (!changed.empty())
+        host_.setModified(true);
+    return !changed.empty();
+}
+
+void FieldBinder::load()
+{
+    attach();
+    loaded_ = false;
+    const bool columns = usesSubjectColumns();
+    // Subject B's column is greyed before loading, so its stored values stay in the document and are shown.
+    if (columns && !SubjectBApplies(doc()))
+        disableSubject(QLatin1Char('B'));
+    for (const FieldSpec &f : fields_)
+        writeControl(control(f.control), f.type, ReadField(doc(), f));
+    for (const SumSpec &s : sums_)
+        writeControl(control(s.control), EntryType::Amount, doc().readAmount(s.section, s.key));
+    // Absent dependants' columns are cleared after loading, so that zeros are written back.
+    if (columns) {
+        for (const QChar d : {QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E')}) {
+            if (!host_.subjectPresent(d))
+                disableSubject(d);
+        }
+    }
+    recomputeSums();
+    loaded_ = true;
+}
+
+void FieldBinder::write()
+{
+    for (const FieldSpec &f : fields_) {
+        if (QWidget *w = control(f.control))
+            WriteField(doc(), f, readControl(w, f.type));
+    }
+    for (const SumSpec &s : sums_)
+        doc().writeAmount(s.section, s.key, value(s.control).toDouble());
+}
+
+bool FieldBinder::flagValue(const FlagSpec &flag) const
+{
+    if (flag.custom) {
+        std::map<QString, QVariant> values;
+        for (const FieldSpec &f : fields_)
+            values[f.control] = value(f.control);
+        for (const SumSpec &s : sums_)
+            values[s.control] = value(s.control);
+        return flag.custom(values);
+    }
+    auto counted = [&flag](const QString &name) { return flag.controls.isEmpty() || flag.controls.contains(name); };
+    for (const FieldSpec &f : fields_) {
+        if (f.dataRule == DataRule::ByType && counted(f.control) && HoldsData(f.type, value(f.control)))
+            return true;
+    }
+    for (const SumSpec &s : sums_) {
+        if (s.countsForData && counted(s.control) && value(s.control).toDouble() != 0.0)
+            return true;
+    }
+    return false;
+}
+
+bool FieldBinder::writeFlags()
+{
+    bool first = false;
+    for (int i = 0; i < int(flags_.size()); ++i) {
+        const bool on = flagValue(flags_[i]);
+        doc().writeBool(flags_[i].section, flags_[i].key, on);
+        if (i == 0)
+            first = on;
+    }
+    return first;
+}
+
+const FieldSpec *FieldBinder::fieldOf(QObject *w) const
+{
+    const auto it = fieldIndex_.find(w);
+    return it == fieldIndex_.end() ? nullptr : &fields_[*it];
+}
+
+void FieldBinder::commitField(QWidget *focused)
+{
+    const FieldSpec *f = fieldOf(focused);
+    if (!f || f->sumGroup == 0)
+        return;
+    for (const SumSpec &s : sums_) {
+        if (s.group == f->sumGroup) {
+            sumTracker_.set(s.group, value(s.control).toDouble());
+            writeControl(control(s.control), EntryType::Amount, sumTracker_.leave(s.group, readControl(focused, f->type).toDouble()));
+        }
+    }
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        if (const FieldSpec *f = fieldOf(w); f && f->sumGroup != 0)
+            sumTracker_.enter(readControl(w, f->type).toDouble());
+    } else if (event->type() == QEvent::FocusOut) {
+        if (const FieldSpec *f = fieldOf(w); f && f->sumGroup != 0) {
+            for (const SumSpec &s : sums_) {
+                if (s.group == f->sumGroup) {
+                    sumTracker_.set(s.group, value(s.control).toDouble());
+                    writeControl(control(s.control), EntryType::Amount,
+                                 sumTracker_.leave(s.group, readControl(w, f->type).toDouble()));
+                }
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+// Aqua while focused, white when left; Enter moves to the next field.
+class FieldDecorator : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            SetBackground(w, FocusColour());
+            break;
+        case QEvent::FocusOut:
+            if (w->isEnabled())
+                SetBackground(w, FieldColour());
+            break;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit *>(w)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &tab);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+} // namespace
+
+void DecorateField(QWidget *w)
+{
+    static FieldDecorator *decorator = new FieldDecorator(QCoreApplication::instance());
+    if (!w)
+        return;
+    w->installEventFilter(decorator);
+    if (w->isEnabled())
+        SetBackground(w, FieldColour());
+}
+
+} // namespace tav

@@ -1,0 +1,103 @@
+#include "AmountText.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace tav;
+
+namespace {
+
+const QString Euro = QString(QChar(0x20AC));
+
+TEST(AmountText, FormatsEurosAndEscudosWithCommaDecimalsAndPointThousands)
+{
+    struct Case {
+        double value;
+        Currency currency;
+        QString text;
+    } cases[] = {
+        {0, Currency::Euro, Euro + " 0,00"},
+        {0.05, Currency::Euro, Euro + " 0,05"},
+        {1234.56, Currency::Euro, Euro + " 1.234,56"},
+        {1000000, Currency::Euro, Euro + " 1.000.000,00"},
+        {999.999, Currency::Euro, Euro + " 1.000,00"},
+        {-5.5, Currency::Euro, "-" + Euro + " 5,50"},
+        {2.345, Currency::Euro, Euro + " 2,35"},
+        {0, Currency::Escudo, "0$"},
+        {999, Currency::Escudo, "999$"},
+        {200482, Currency::Escudo, "200.482$"},
+        {247507.4, Currency::Escudo, "247.507$"},
+        {1234567, Currency::Escudo, "1.234.567$"},
+        {-1500, Currency::Escudo, "-1.500$"},
+    };
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        for (const Case &c : cases)
+            EXPECT_EQ(FormatAmount(c.value, c.currency), c.text) << c.value << " in " << locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(AmountText, ParsesTypedAndFormattedTexts)
+{
+    struct Case {
+        QString text;
+        std::optional<double> value;
+    } cases[] = {
+        {"", 0.0},
+        {Euro + " ", 0.0},
+        {"1000", 1000.0},
+        {Euro + " 1.234,56", 1234.56},
+        {"1234,5", 1234.5},
+        {"247.507$", 247507.0},
+        {"-12,5", -12.5},
+        {"-" + Euro + " 3,00", -3.0},
+        {",5", 0.5},
+        {"1,2,3", std::nullopt},
+        {"12-", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e5", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<double> got = ParseAmountText(c.text);
+        ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text.toStdString();
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.value) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(AmountText, OnlyNumberCharactersAreAllowed)
+{
+    for (QChar c : QStringLiteral("0123456789,.-"))
+        EXPECT_TRUE(AmountCharAllowed(c)) << c.toLatin1();
+    for (QChar c : QStringLiteral("aZ $+e/ %"))
+        EXPECT_FALSE(AmountCharAllowed(c)) << c.toLatin1();
+}
+
+TEST(AmountText, EuroCentsSurviveTheRoundTripThroughEscudos)
+{
+    EXPECT_EQ(EurosToEscudos(1000), 200482);
+    EXPECT_EQ(EurosToEscudos(1234.56), 247507);
+    EXPECT_DOUBLE_EQ(EscudosToEuros(1000), 4.99);
+    EXPECT_DOUBLE_EQ(EscudosToEuros(200482), 1000.0);
+    // Half an escudo is less than half a cent: every amount in cents comes back unchanged.
+    for (long long cents = -20000; cents <= 2000000; cents += 7) {
+        const double euros = double(cents) / 100.0;
+        ASSERT_DOUBLE_EQ(EscudosToEuros(EurosToEscudos(euros)), euros) << cents;
+    }
+    for (double euros : {99999999.99, 12345678.91, 0.01, 0.02, 0.03})
+        EXPECT_DOUBLE_EQ(EscudosToEuros(EurosToEscudos(euros)), euros);
+}
+
+TEST(AmountText, ThousandsSeparatorCanBeChangedForPrinting)
+{
+    SetThousandsSeparator(QLatin1Char(' '));
+    EXPECT_EQ(FormatEscudos(200482), "200 482$");
+    EXPECT_EQ(ParseAmountText("200 482$").value_or(-1), 200482);
+    SetThousandsSeparator(QLatin1Char('.'));
+    EXPECT_EQ(FormatEscudos(200482), "200.482$");
+}
+
+} // namespace

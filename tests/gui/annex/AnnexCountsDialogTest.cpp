@@ -1,0 +1,165 @@
+#include "annex/AnnexCountsDialog.h"
+#include "annex/DialogRunner.h"
+#include "FakeAnnexHost.h"
+#include "MessageService.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tav;
+
+class AnnexCountsDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir *dir = nullptr;
+    FakeAnnexHost *host = nullptr;
+    ScriptedMessages messages;
+    MessageService *previous = nullptr;
+
+    QString onDisk(const QString &key)
+    {
+        IniFile file(host->doc.fileName());
+        return file.readString("Anexos", key, "<missing>");
+    }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        host = new FakeAnnexHost(dir->path() + "/trabalho.irs");
+        host->doc.writeBool("B1A", "Dados1", true);
+        host->doc.writeBool("B2C", "Dados0", true);
+        host->doc.writeBool("Capitais", "Dados", true);
+        host->doc.writeInteger("Accoes", "Registos", 32);
+        host->doc.writeBool("JA", "Dados", true);
+        host->doc.writeBool("JB", "Dados", true);
+        messages.clear();
+        previous = InstallMessageService(&messages);
+    }
+    void cleanup()
+    {
+        InstallMessageService(previous);
+        delete host;
+        delete dir;
+    }
+
+    void showsComputedCountsWithoutAStoredSection()
+    {
+        TFAnexos dialog(*host);
+        QCOMPARE(dialog.windowTitle(), QString("Anexos que acompanham a Declaração (Quantidade)"));
+        const int expected[] = {1, 0, 0, 1, 0, 0, 2, 0, 0, 2, 0};
+        for (int i = 0; i < AnnexCounts::Size; ++i) {
+            QCOMPARE(dialog.edit(i)->value(), expected[i]);
+            QCOMPARE(dialog.edit(i)->maximum(), 99);
+            QCOMPARE(dialog.edit(i)->minimum(), 0);
+        }
+        QVERIFY(!dialog.changed());
+        QCOMPARE(dialog.closeButton()->text(), QString("&Fechar"));
+        QCOMPARE(dialog.recalculateButton()->text(), QString("&Recalcular"));
+        QCOMPARE(dialog.saveButton()->text(), QString("&Guardar"));
+        // Closing an unchanged dialog asks nothing and writes nothing.
+        dialog.closeAsked();
+        QVERIFY(messages.shown().empty());
+        QVERIFY(!host->doc.sectionExists("Anexos"));
+    }
+
+    void savedCountsAreShownUntilRecalculatedAndSaved()
+    {
+        {
+            TFAnexos dialog(*host);
+            dialog.edit("AnxI")->setValue(3);
+            dialog.edit("Outros")->setValue(12);
+            dialog.save();
+            QVERIFY(dialog.saved());
+            QVERIFY(host->modifiedMark);
+        }
+        QCOMPARE(onDisk("AnxI"), QString("3"));
+        QCOMPARE(onDisk("Outros"), QString("12"));
+        QCOMPARE(onDisk("AnxG1"), QString("2"));
+        QCOMPARE(onDisk("AnxD"), QString("0"));
+
+        // Annexes added afterwards do not show until "Recalcular".
+        host->doc.writeBool("Prediais", "Dados", true);
+        TFAnexos dialog(*host);
+        QCOMPARE(dialog.edit("AnxF")->value(), 0);
+        QCOMPARE(dialog.edit("AnxI")->value(), 3);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.recalculate();
+        QCOMPARE(dialog.edit("AnxF")->value(), 1);
+        QCOMPARE(dialog.edit("AnxI")->value(), 0);
+        QVERIFY(dialog.edit("AnxB")->hasFocus());
+        QCOMPARE(onDisk("AnxF"), QString("0")); // recalculating writes nothing
+        dialog.save();
+        QCOMPARE(onDisk("AnxF"), QString("1"));
+    }
+
+    void closingWithUnsavedChangesAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes saves and stays open") << true;
+        QTest::newRow("No closes without saving") << false;
+    }
+    void closingWithUnsavedChangesAsks()
+    {
+        QFETCH(bool, yes);
+        TFAnexos dialog(*host);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.edit("AnxH")->setValue(4);
+        QVERIFY(dialog.changed());
+        messages.answer(yes ? MessageButton::Yes : MessageButton::No);
+        dialog.closeButton()->click();
+        QCOMPARE(messages.texts(), QStringList({"\rGuardar Alterações ?"}));
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Confirmation);
+        QCOMPARE(dialog.isVisible(), yes);
+        QCOMPARE(onDisk("AnxH"), QString(yes ? "4" : "<missing>"));
+        if (yes) {
+            // Saved: a second "Fechar" closes without asking.
+            dialog.closeButton()->click();
+            QCOMPARE(messages.shown().size(), size_t(1));
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+    }
+
+    void aChangeAfterSavingAsksAgain()
+    {
+        TFAnexos dialog(*host);
+        dialog.show();
+        dialog.edit("AnxB")->setValue(5);
+        dialog.save();
+        dialog.edit("AnxB")->setValue(6);
+        messages.answer(MessageButton::No);
+        dialog.reject(); // Esc or the window's close box
+        QCOMPARE(messages.shown().size(), size_t(1));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(onDisk("AnxB"), QString("5"));
+    }
+
+    void menuEntryRunsTheDialogModally()
+    {
+        int runs = 0;
+        const DialogRunner old = SetDialogRunner([&runs](QDialog &d) {
+            ++runs;
+            auto *counts = qobject_cast<TFAnexos *>(&d);
+            if (!counts)
+                return int(QDialog::Rejected);
+            counts->edit("AnxE")->setValue(9);
+            counts->save();
+            counts->closeAsked();
+            return counts->result();
+        });
+        ShowAnnexCounts(*host, nullptr);
+        SetDialogRunner(old);
+        QCOMPARE(runs, 1);
+        QCOMPARE(onDisk("AnxE"), QString("9"));
+        QVERIFY(messages.shown().empty());
+    }
+};
+
+QTEST_MAIN(AnnexCountsDialogTest)
+#include "AnnexCountsDialogTest.moc"
