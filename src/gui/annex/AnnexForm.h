@@ -27,6 +27,23 @@ class IniFile;
 //
 // Each form class exists at most once: open it with OpenEntryForm<T>(...), which brings an open one to the
 // front instead of creating a second.
+//
+// A form is mostly its layout and its tables, for example a grid with a column per subject:
+//
+//     class TFExample : public AnnexForm {
+//         Q_OBJECT
+//     public:
+//         explicit TFExample(AnnexHost &host) : AnnexForm(host, Kind::Main)
+//         {
+//             // ... create the controls, named "C201_A" .. "C203_E" and "Soma_A" .. "Soma_E" ...
+//             binder().setFields(SubjectColumns({{"C201_%1", "A%1", "201_%1"}, {"C203_%1", "A%1", "203_%1"}}));
+//             binder().setSums({{"Soma_A", "AA", "SujA_Total", 1}, ...});
+//             binder().setFlags({{"Agregado", "DadosExemplo"}});
+//             binder().attach(); // a control missing from the layout fails here, not when shown
+//         }
+//     };
+//
+// and the hooks below for what a table cannot say (computed fields, extra keys, a different flag rule).
 class AnnexForm : public QWidget {
     Q_OBJECT
 public:

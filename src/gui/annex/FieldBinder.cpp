@@ -39,12 +39,17 @@ bool IsRadioContainer(QWidget *w)
     return !qobject_cast<QRadioButton *>(w) && !qobject_cast<QCheckBox *>(w) && !RadioItems(w).isEmpty();
 }
 
+// Edit-like fields take the colour as their base; check boxes and radio buttons show the focus colour behind
+// them and otherwise keep the form's own background.
 void SetBackground(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || IsRadioContainer(w)) {
+        const bool focus = colour == FocusColour();
+        w->setAutoFillBackground(focus);
+        if (!focus)
+            return;
         p.setColor(QPalette::Window, colour);
-        w->setAutoFillBackground(true);
     } else {
         p.setColor(QPalette::Base, colour);
     }
@@ -422,17 +427,15 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     if (!w)
         return false;
     if (event->type() == QEvent::FocusIn) {
-        if (const FieldSpec *f = fieldOf(w); f && f->sumGroup != 0)
-            sumTracker_.enter(readControl(w, f->type).toDouble());
+        if (const FieldSpec *f = fieldOf(w)) {
+            if (f->sumGroup != 0)
+                sumTracker_.enter(readControl(w, f->type).toDouble());
+            emit fieldEntered(f->control);
+        }
     } else if (event->type() == QEvent::FocusOut) {
-        if (const FieldSpec *f = fieldOf(w); f && f->sumGroup != 0) {
-            for (const SumSpec &s : sums_) {
-                if (s.group == f->sumGroup) {
-                    sumTracker_.set(s.group, value(s.control).toDouble());
-                    writeControl(control(s.control), EntryType::Amount,
-                                 sumTracker_.leave(s.group, readControl(w, f->type).toDouble()));
-                }
-            }
+        if (const FieldSpec *f = fieldOf(w)) {
+            commitField(w);
+            emit fieldLeft(f->control);
         }
     }
     return false;

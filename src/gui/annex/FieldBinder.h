@@ -88,6 +88,9 @@ public:
 signals:
     // A field changed after loading (the household has been marked modified).
     void fieldChanged(const QString &control);
+    // A field of the tables got or lost the focus (fieldLeft comes after the control sum is updated).
+    void fieldEntered(const QString &control);
+    void fieldLeft(const QString &control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -319,6 +319,19 @@ private slots:
         QVERIFY(form->focusWidget() && form->focusWidget() != box);
         QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(form->focusWidget()->palette().color(QPalette::Base), QColor(0, 255, 255));
+
+        // Check boxes show the focus colour behind them and otherwise the form's background.
+        auto *check = form->findChild<QCheckBox *>("chkSim");
+        QVERIFY(!check->autoFillBackground());
+        focus(check);
+        QVERIFY(check->autoFillBackground());
+        QCOMPARE(check->palette().color(QPalette::Window), QColor(0, 255, 255));
+        // Enter moves on from spin edits too.
+        auto *spin = form->findChild<QSpinBox *>("Num");
+        focus(spin);
+        QVERIFY(!check->autoFillBackground());
+        QTest::keyClick(spin, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!spin->hasFocus());
     }
 
     void oneInstancePerFormClassFreedOnClose()
