@@ -6,12 +6,26 @@ namespace tav {
 
 namespace {
 ScriptedDialogs *g_scripts = nullptr;
+DialogRunner &Runner()
+{
+    static DialogRunner runner;
+    return runner;
+}
+} // namespace
+
+DialogRunner SetDialogRunner(DialogRunner runner)
+{
+    DialogRunner previous = std::move(Runner());
+    Runner() = std::move(runner);
+    return previous;
 }
 
 int RunDialog(QDialog &dialog)
 {
     if (g_scripts)
         return g_scripts->run(dialog);
+    if (Runner())
+        return Runner()(dialog);
     return dialog.exec();
 }
 

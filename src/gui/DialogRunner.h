@@ -12,6 +12,11 @@ using DialogScript = std::function<int(QDialog &dialog)>;
 
 int RunDialog(QDialog &dialog);
 
+// A runner that answers every dialog while it is installed (tests that drive the dialogs they open); scripted
+// dialogs take precedence. An empty runner restores exec(). Returns the previous runner.
+using DialogRunner = std::function<int(QDialog &dialog)>;
+DialogRunner SetDialogRunner(DialogRunner runner);
+
 // Installs scripts answering the next dialogs in order (tests). With the queue empty a dialog fails the
 // test loudly instead of blocking: it is rejected and counted in unexpected().
 class ScriptedDialogs {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoverPage.h" // EscudosPerEuro, the one rate of the program
+
 #include <QString>
 #include <optional>
 
@@ -8,8 +10,6 @@ namespace tav {
 // Amounts are typed and shown in euros or, on request, in escudos. Numbers always use "," as the decimal
 // separator and "." as the thousands separator, whatever the system's locale.
 enum class Currency { Euro, Escudo };
-
-constexpr double EscudosPerEuro = 200.482;
 
 // The separator of thousands used when amounts are shown ("." for the whole run; printing may change it
 // for the time its dialog is open).
