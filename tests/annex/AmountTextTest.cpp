@@ -94,10 +94,10 @@ TEST(AmountText, EuroCentsSurviveTheRoundTripThroughEscudos)
 TEST(AmountText, ThousandsSeparatorCanBeChangedForPrinting)
 {
     SetThousandsSeparator(QLatin1Char(' '));
-    EXPECT_EQ(FormatEscudos(200482), "200 482$");
+    EXPECT_EQ(FormatEscudoAmount(200482), "200 482$");
     EXPECT_EQ(ParseAmountText("200 482$").value_or(-1), 200482);
     SetThousandsSeparator(QLatin1Char('.'));
-    EXPECT_EQ(FormatEscudos(200482), "200.482$");
+    EXPECT_EQ(FormatEscudoAmount(200482), "200.482$");
 }
 
 } // namespace

@@ -39,7 +39,7 @@ QString FormatEuros(double euros)
         + GroupDigits(whole) + QLatin1Char(',') + fraction;
 }
 
-QString FormatEscudos(double escudos)
+QString FormatEscudoAmount(double escudos)
 {
     const double whole = std::round(escudos); // half away from zero
     const bool negative = whole < 0;
@@ -49,7 +49,7 @@ QString FormatEscudos(double escudos)
 
 QString FormatAmount(double value, Currency currency)
 {
-    return currency == Currency::Euro ? FormatEuros(value) : FormatEscudos(value);
+    return currency == Currency::Euro ? FormatEuros(value) : FormatEscudoAmount(value);
 }
 
 std::optional<double> ParseAmountText(const QString &text)

@@ -19,7 +19,7 @@ void SetThousandsSeparator(QChar separator);
 // "€ 1.234,56" (euro sign, a blank, thousands separator, two decimals); negative values "-€ 1.234,56".
 QString FormatEuros(double euros);
 // "247.507$": whole escudos with thousands separator.
-QString FormatEscudos(double escudos);
+QString FormatEscudoAmount(double escudos);
 QString FormatAmount(double value, Currency currency);
 
 // Reads a typed or formatted amount: the currency signs and blanks are ignored, "." separates thousands and ","
