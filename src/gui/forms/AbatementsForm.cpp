@@ -167,18 +167,20 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     layout->addLayout(q14);
     layout->addStretch();
 
+    // The end button stays in sight below the scrolling page.
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 2, 6, 6);
     buttons->addStretch();
-    auto *finish = new QPushButton(QStringLiteral("&Terminar"), page);
+    auto *finish = new QPushButton(QStringLiteral("&Terminar"), this);
     finish->setObjectName(QStringLiteral("btnTerminar"));
     buttons->addWidget(finish);
-    layout->addLayout(buttons);
     connect(finish, &QPushButton::clicked, this, [this] {
         writeDocument();
         close();
     });
 
     scroll_->setWidget(page);
+    outer->addLayout(buttons);
     page->setMinimumWidth(FullWidth - 20);
 
     binder().setFields(AbatementFields());

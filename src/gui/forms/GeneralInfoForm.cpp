@@ -208,6 +208,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     QGroupBox *rgDom = RadioGroup(domicile, "rgDomFiscal", QString(),
                                   {QStringLiteral("&Continente"), QStringLiteral("&Açores"), QStringLiteral("&Madeira"), QStringLiteral("&Estrangeiro")}, 4);
     rgDom->setFlat(true);
+    rgDom->setStyleSheet(QStringLiteral("QGroupBox { border: 0; }"));
     domLayout->addWidget(rgDom);
     middle->addWidget(domicile);
     for (QRadioButton *r : rgDom->findChildren<QRadioButton *>())

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,8 +49,13 @@ template <typename T> T *Find(QWidget *w, const QString &name)
 void Snap(QWidget *w, const QString &name)
 {
     const QByteArray dir = qgetenv("TAVESSA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    if (dir.isEmpty())
+        return;
+    w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    // The whole screen too, to see the form over the main window (under a real display).
+    QCoreApplication::processEvents();
+    if (QScreen *screen = w->screen())
+        screen->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + "_screen.png");
 }
 
 // Subject letters present on the cover page, and values stored before the household is opened.
@@ -275,6 +281,7 @@ private slots:
 
         double maximum = 0, step = 0;
         SetDialogRunner([&maximum, &step](QDialog &d) {
+            Snap(&d, "anos_anteriores");
             Find<TNFCurrencyEdit>(&d, "edtHBVal")->setValue(500);
             auto *years = Find<QDoubleSpinBox>(&d, "edtHBAnos");
             maximum = years->maximum();
@@ -560,6 +567,7 @@ private slots:
         for (const auto &c : cases) {
             const DialogRunner old = SetDialogRunner([&c](QDialog &d) {
                 Find<QLabel>(&d, "lblSujeito")->text() == "Idade do Sujeito Passivo A" ? void() : qFatal("subject");
+                Snap(&d, "idade");
                 auto *date = Find<QDateEdit>(&d, "edtDataNasc");
                 date->setDate(c.date.isValid() ? c.date : date->minimumDate());
                 Find<QPushButton>(&d, "btnTerminar")->click();
