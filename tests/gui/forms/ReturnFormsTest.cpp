@@ -492,6 +492,54 @@ private slots:
         QVERIFY(coverButton("btnInfoAgreg")->isChecked());
     }
 
+    void officeListOrderAndAbroadDomicile()
+    {
+        open();
+        auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+        // Ctrl+F2 in the list switches between the code order and the description order.
+        TaxOfficeList list(&data->taxOffices(), "0019");
+        auto column = [&list](int c) {
+            QStringList texts;
+            for (int r = 0; r < list.grid()->rowCount(); ++r)
+                texts << list.grid()->item(r, c)->text();
+            return texts;
+        };
+        QVERIFY(list.grid()->rowCount() > 100);
+        QCOMPARE(list.chosenCode(), QString("0019"));
+        QStringList codes = column(0);
+        QStringList sorted = codes;
+        sorted.sort();
+        QCOMPARE(codes, sorted);
+        QTest::keyClick(&list, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(list.byDescription());
+        QStringList byIndex;
+        for (const QVariantMap &row : data->taxOffices().rows("idxDescricao"))
+            byIndex << row.value("Descricao").toString();
+        QCOMPARE(column(1), byIndex);
+        QVERIFY(column(0) != codes);
+        QCOMPARE(list.chosenCode(), QString("0019")); // the position is kept
+
+        // Choosing "&Estrangeiro" moves to the representative's number, and "&Terminar" then asks for it.
+        const QList<QRadioButton *> items = Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
+        items[3]->click();
+        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        Find<QLineEdit>(form, "edtCodRepFin")->setText("0019");
+        Find<QLineEdit>(form, "edtConcRepFin")->setText("AGUEDA");
+        Find<QLineEdit>(form, "CPostal")->setText("3750");
+        QCOMPARE(Find<QLineEdit>(form, "edtCPostal")->text(), QString("3750-"));
+        Find<QLineEdit>(form, "edtCPLocal")->setText("AGUEDA");
+        messages.clear();
+        messages.answer(MessageButton::No);
+        form->finishButton()->click();
+        QCOMPARE(messages.texts(),
+                 QStringList{"\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?"});
+        QVERIFY(form->isVisible());
+        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        closeForm(form);
+        QCOMPARE(doc().readInteger("Agregado", "DomFiscal"), 3);
+        QCOMPARE(doc().readString("Agregado", "CPostal"), QString("3750"));
+    }
+
     void representativesAreFoundInTheList()
     {
         data->representatives().insert({{"Num_Cont", NifB}, {"Nome", "CONTABILISTA LDA"}});
