@@ -10,7 +10,6 @@
 #include "PreviousYearsDialog.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace tav {
 
@@ -53,9 +52,12 @@ MainWindowAnnexHost *InstallReturnForms(TFMain *main, DataModule *data)
     if (!main->closeEntryWindows)
         main->closeEntryWindows = [](bool) { CloseAllEntryForms(); };
     if (!main->storeActiveEntryWindow) {
-        main->storeActiveEntryWindow = [] {
-            if (auto *form = qobject_cast<AnnexForm *>(QApplication::activeWindow()))
-                form->writeDocument();
+        // Every open entry form writes its fields (the active one is among them).
+        main->storeActiveEntryWindow = [main] {
+            for (AnnexForm *form : main->findChildren<AnnexForm *>()) {
+                if (form->loaded())
+                    form->writeDocument();
+            }
         };
     }
 

@@ -39,7 +39,7 @@ private:
 // Registers the household's general information, abatements and deductions, age and categories A and H forms
 // with the main window: the cover page buttons "sbtnA", "sbtnDed", "btnInfoAgreg" and "btnIdade" (A and B), and
 // the menu entry "&Informações Gerais". Also gives the main window the entry form count, the close-all and the
-// store-the-active-form hooks when it has none yet. Returns the host the forms use (owned by the main window).
+// store-the-entry-forms hooks when it has none yet. Returns the host the forms use (owned by the main window).
 MainWindowAnnexHost *InstallReturnForms(TFMain *main, DataModule *data);
 
 } // namespace tav

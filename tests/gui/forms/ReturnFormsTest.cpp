@@ -255,6 +255,26 @@ private slots:
         QCOMPARE(doc().readAmount("AA", "SujA_Total"), 10.0);
     }
 
+    void savingStoresAndClosingTheHouseholdClosesTheOpenForms()
+    {
+        open();
+        auto *form = openForm<TFCatAH>("sbtnA");
+        auto *box = form->amount("C201_A");
+        type(box, "640");
+        QVERIFY(box->hasFocus());
+        main->storeActiveEntryWindow(); // what "Gravar" asks before its dialog
+        QCOMPARE(doc().readAmount("AA", "201_A"), 640.0);
+        QCOMPARE(doc().readAmount("AA", "SujA_Total"), 640.0);
+        QCOMPARE(main->openEntryWindows(), 1);
+
+        QPointer<TFCatAH> p(form);
+        main->setModified(false);
+        QVERIFY(main->closeHousehold());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+        QCOMPARE(main->openEntryWindows(), 0);
+    }
+
     void emptyFormReleasesTheCoverButton()
     {
         open({true, QString(), {{"Agregado/DadosCatAH", "1"}}});
