@@ -68,7 +68,8 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     setObjectName(QStringLiteral("FCatAH"));
     setWindowTitle(QStringLiteral("Rendimentos das Categorias A e H"));
 
-    auto *layout = new QVBoxLayout(this);
+    page_ = MakeFormPage(this);
+    QVBoxLayout *layout = page_.body;
     auto *title = new QLabel(QStringLiteral("<b>12</b>&nbsp;&nbsp;&nbsp;<b>Englobamento de Rend de Trabalho Dependente (Cat A) e/ou Rend de Pensões (Cat H)</b>"), this);
     title->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
     layout->addWidget(title);
@@ -121,7 +122,7 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     setNoteHighlighted(false);
     layout->addWidget(note_);
 
-    auto *buttons = new QHBoxLayout;
+    QBoxLayout *buttons = page_.buttons;
     btnAnosAnt_ = new QPushButton(QStringLiteral("Rendimentos de Anos Anteriores"), this);
     btnAnosAnt_->setObjectName(QStringLiteral("btnAnosAnt"));
     btnAnosAnt_->setCheckable(true);
@@ -130,7 +131,6 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     buttons->addWidget(btnAnosAnt_);
     buttons->addStretch();
     buttons->addWidget(btnTerminar_);
-    layout->addLayout(buttons);
     connect(btnAnosAnt_, &QPushButton::clicked, this, &TFCatAH::openPreviousYears);
     connect(btnTerminar_, &QPushButton::clicked, this, [this] {
         btnTerminar_->setFocus();
@@ -140,8 +140,10 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     binder().setFields(CategoryAHFields());
     binder().setSums(CategoryAHSums());
     binder().setFlags({CategoryAHFlag()});
-    adjustSize();
+    FitFormPage(this, page_, host, 0);
 }
+
+void TFCatAH::beforeLoad() { FitFormPage(this, page_, host(), 0); }
 
 TNFCurrencyEdit *TFCatAH::amount(const QString &name) const { return findChild<TNFCurrencyEdit *>(name); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormPage.h"
 #include "annex/AnnexForm.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ public:
     void openPreviousYears();
 
 protected:
+    void beforeLoad() override;
     void afterLoad() override;
     void afterWrite() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +34,7 @@ protected:
 private:
     void setNoteHighlighted(bool on);
 
+    FormPage page_;
     QPushButton *btnAnosAnt_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;
     QLabel *note_ = nullptr;

@@ -157,7 +157,8 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setTopOffset(27);
 
-    auto *main = new QVBoxLayout(this);
+    page_ = MakeFormPage(this);
+    QVBoxLayout *main = page_.body;
     main->setSpacing(6);
 
     // Civil status, dependants without income, ascendants.
@@ -185,7 +186,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
         depsGrid->addWidget(l, i, 0);
         depsGrid->addWidget(s, i, 1, Qt::AlignTop);
     }
-    deps->setMaximumWidth(330);
+    deps->setMaximumWidth(270);
     top->addWidget(deps, 1);
 
     auto *asc = new QGroupBox(QStringLiteral(" Ascendentes "), this);
@@ -244,7 +245,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     // Address.
     auto *address = new QGroupBox(this);
     auto *addrGrid = new QGridLayout(address);
-    QLineEdit *rua = MakeEdit(address, "edtRua", 40);
+    QLineEdit *rua = MakeEdit(address, "edtRua", 40, 30);
     QLineEdit *andar = MakeEdit(address, "edtN_Andar", 10);
     QLineEdit *localidade = MakeEdit(address, "edtLocalidade", 20);
     postalMasked_ = new QLineEdit(address);
@@ -289,7 +290,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
         auto *g = new QGroupBox(title, this);
         auto *grid = new QGridLayout(g);
         QLineEdit *nif = MakeEdit(g, nifName, 9);
-        QLineEdit *name = MakeEdit(g, nameName, 45, 30);
+        QLineEdit *name = MakeEdit(g, nameName, 45, 24);
         KeyFilter::install(nif, KeyFilter::digitsOnly());
         nif->installEventFilter(this);
         auto *fill = new QPushButton(QStringLiteral("..."), g);
@@ -322,7 +323,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     connect(managerFill, &QPushButton::clicked, this, [this, nif = managerNif, name = managerName] { fillFromSettings("NFC_RL", "Nome_RL", nif, name); });
 
     // Bank account number and the end button.
-    auto *bottom = new QHBoxLayout;
+    QBoxLayout *bottom = page_.buttons;
     QLineEdit *nib = MakeEdit(this, "edtNIB", 21);
     KeyFilter::install(nib, [](const QString &current, QChar c) { return NibKeyAccepted(current, c); });
     nib->installEventFilter(this);
@@ -332,15 +333,16 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
     btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
     bottom->addWidget(btnTerminar_);
-    main->addLayout(bottom);
     connect(btnTerminar_, &QPushButton::clicked, this, &TFAgregInfoGeral::finish);
 
     binder().setFields(GeneralInfoFields());
     binder().setSubjectColumns(false);
     binder().decorate(postalMasked_);
     connect(&binder(), &FieldBinder::fieldChanged, this, [this] { changed_ = true; });
-    adjustSize();
+    FitFormPage(this, page_, host, 27);
 }
+
+void TFAgregInfoGeral::beforeLoad() { FitFormPage(this, page_, host(), 27); }
 
 QLineEdit *TFAgregInfoGeral::edit(const char *name) const { return findChild<QLineEdit *>(QString::fromLatin1(name)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormPage.h"
 #include "annex/AnnexForm.h"
 
 #include <QDialog>
@@ -50,6 +51,7 @@ public:
     QPushButton *finishButton() const { return btnTerminar_; }
 
 protected:
+    void beforeLoad() override;
     void afterLoad() override;
     void afterWrite() override;
     void closing() override;
@@ -66,6 +68,7 @@ private:
     QString representativeName(const QString &nif) const;
     void focusLater(QWidget *w);
 
+    FormPage page_;
     Table *offices_;
     Table *representatives_;
     QLabel *lblNaoExiste_ = nullptr;

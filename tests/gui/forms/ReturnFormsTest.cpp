@@ -155,7 +155,9 @@ private slots:
         data->checkTables(false, false);
         main = new TFMain;
         main->setDataModule(data);
-        main->resize(1024, 738);
+        // As large as the program makes it, within 1024x768.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main->setGeometry(screen.left(), screen.top(), std::min(1024, screen.width()), std::min(738, screen.height() - 30));
         InstallReturnForms(main, data);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
