@@ -12,7 +12,9 @@
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
 #include "forms/PreviousYearsDialog.h"
+#include "forms/MainWindowHost.h"
 #include "forms/ReturnForms.h"
+#include "SaveDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +160,7 @@ private slots:
         // As large as the program makes it, within 1024x768.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         main->setGeometry(screen.left(), screen.top(), std::min(1024, screen.width()), std::min(738, screen.height() - 30));
-        InstallReturnForms(main, data);
+        InstallReturnForms(main, data, *InstallEntryFormHost(main));
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
     }
@@ -264,17 +266,30 @@ private slots:
         auto *box = form->amount("C201_A");
         type(box, "640");
         QVERIFY(box->hasFocus());
-        main->storeActiveEntryWindow(); // what "Gravar" asks before its dialog
-        QCOMPARE(doc().readAmount("AA", "201_A"), 640.0);
-        QCOMPARE(doc().readAmount("AA", "SujA_Total"), 640.0);
-        QCOMPARE(main->openEntryWindows(), 1);
+        QCOMPARE(OpenEntryFormCount(), 1);
+        // "Gravar" while the amount is still being typed: the saved return holds it.
+        {
+            ScriptedDialogs dialogs;
+            dialogs.push([](QDialog &d) {
+                auto &dialog = static_cast<TSaveDialog &>(d);
+                dialog.definitiveChoice()->setChecked(true);
+                dialog.confirmButton()->click();
+                return dialog.result();
+            });
+            messages.answer(MessageButton::Yes); // replace the definitive return
+            main->saveCommand();
+            QCOMPARE(dialogs.pending(), 0);
+        }
+        const IniFile saved(data->householdDirFor(Nif) + "Definitivo.IRS");
+        QCOMPARE(saved.readAmount("AA", "201_A"), 640.0);
+        QCOMPARE(saved.readAmount("AA", "SujA_Total"), 640.0);
 
         QPointer<TFCatAH> p(form);
         main->setModified(false);
         QVERIFY(main->closeHousehold());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(p.isNull());
-        QCOMPARE(main->openEntryWindows(), 0);
+        QCOMPARE(OpenEntryFormCount(), 0);
     }
 
     void emptyFormReleasesTheCoverButton()
