@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "backup/BackupCommandForm.h"
+#include "forms/ReturnForms.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "MainWindow.h"
@@ -59,6 +60,7 @@ bool AppStartup::run(QSize screenSize)
     main_->setDataModule(data_.get());
 
     TFMain *main = main_.get();
+    InstallReturnForms(main, data_.get(), *main);
     InstallBackupCommands(main, data_.get(), [main] { main->action(QStringLiteral("&Reconstruir Lista de Agregados"))->trigger(); });
     main_->showHouseholdsList();
     return true;

@@ -1,0 +1,223 @@
+#include "GeneralInfoFields.h"
+
+#include "Helpers.h"
+#include "IniFile.h"
+#include "Rounding.h"
+
+namespace tav {
+
+namespace {
+const QString Household = QStringLiteral("Agregado");
+const QString Abatements = QStringLiteral("Abatimentos");
+const QString Quadro14 = QStringLiteral("M3_Q14");
+const QString Quadro13 = QStringLiteral("M3_Q13");
+
+FieldSpec Text(const char *control, const char *key)
+{
+    return FieldSpec(QString::fromLatin1(control), Household, QString::fromLatin1(key), EntryType::Text);
+}
+} // namespace
+
+std::vector<FieldSpec> GeneralInfoFields()
+{
+    std::vector<FieldSpec> f;
+    f.push_back(Text("edtNIB", "NIB"));
+    f.push_back({"chkObito", Household, "Obito", EntryType::Bool});
+    f.push_back({"rgEstCivil", Household, "EstCivil", EntryType::Choice, QChar(), 0, DataRule::ByType, 1});
+    f.push_back({"seDepsNaoDefs", Household, "DepsSemRendNaoDefs", EntryType::Integer});
+    f.push_back({"seDepsDefs", Household, "DepsSemRendDefs", EntryType::Integer});
+    f.push_back({"seDepsDefs80", Household, "DepsSemRendDefs80", EntryType::Integer});
+    for (const char *n : {"1", "2", "3", "4"})
+        f.push_back(Text(qPrintable(QStringLiteral("edtAscNFC") + n), qPrintable(QStringLiteral("AscNFC") + n)));
+    // A missing domicile reads -1: the form then takes the office default.
+    f.push_back({"rgDomFiscal", Household, "DomFiscal", EntryType::Choice, QChar(), 0, DataRule::ByType, -1});
+    f.push_back(Text("edtCodRepFin", "CodRepFin"));
+    f.push_back(Text("edtConcRepFin", "ConcRepFin"));
+    f.push_back(Text("edtBFiscRepFin", "BFiscRepFin"));
+    f.push_back(Text("edtRua", "Rua"));
+    f.push_back(Text("edtN_Andar", "N_Andar"));
+    f.push_back(Text("edtLocalidade", "Localidade"));
+    f.push_back(Text("CPostal", "CPostal"));
+    f.push_back(Text("edtCPLocal", "CPLocal"));
+    f.push_back(Text("edtTelefone", "Telefone"));
+    f.push_back(Text("edtNFC_RepEstr", "NFC_RepEstr"));
+    f.push_back(Text("edtNome_RepEstr", "Nome_RepEstr"));
+    f.push_back(Text("edtNFC_Rep", "NFC_Rep"));
+    f.push_back(Text("edtNome_Rep", "Nome_Rep"));
+    return f;
+}
+
+void WriteGeneralInfoConstants(IniFile &doc)
+{
+    for (const char *key : {"Inv1", "Inv2", "Inv3"})
+        doc.writeInteger(Household, QString::fromLatin1(key), 0);
+    doc.writeInteger(Household, QStringLiteral("Versao"), 2001);
+}
+
+std::optional<int> TakeOlderDomicile(IniFile &doc)
+{
+    if (!doc.valueExists(Household, QStringLiteral("Acores")))
+        return std::nullopt;
+    const int domicile = doc.readInteger(Household, QStringLiteral("Acores"), 0);
+    doc.deleteKey(Household, QStringLiteral("Acores"));
+    return domicile;
+}
+
+int StoredDomicile(const IniFile &doc) { return doc.readInteger(Household, QStringLiteral("DomFiscal"), -1); }
+
+bool DigitKey(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool TelephoneKey(QChar c) { return DigitKey(c) || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/'); }
+
+bool NibKeyAccepted(const QString &current, QChar c)
+{
+    if (current.isEmpty())
+        return DigitKey(c) || c == QLatin1Char('.') || c == QLatin1Char('?');
+    if (current.startsWith(QLatin1Char('.')) || current.startsWith(QLatin1Char('?')))
+        return false;
+    return DigitKey(c);
+}
+
+bool NibNeedsCheck(const QString &nib) { return !nib.isEmpty() && nib != QLatin1String(".") && nib != QLatin1String("?"); }
+
+bool NibSuspect(const QString &nib)
+{
+    try {
+        return !NibValid(nib);
+    } catch (...) {
+        return true; // an error while checking counts as a failed check
+    }
+}
+
+QString NibWarning() { return QStringLiteral("\n\rNIB possivelmente incorreto."); }
+
+QString PostalCodeDigits(const QString &masked)
+{
+    QString digits;
+    for (const QChar c : masked) {
+        if (DigitKey(c))
+            digits += c;
+    }
+    return digits;
+}
+
+bool PostalCodeIncomplete(const QString &digits)
+{
+    const int n = int(digits.size());
+    return n < 4 || n == 5 || n == 6;
+}
+
+std::vector<EntryIssue> GeneralInfoIssues(const GeneralInfoEntry &e)
+{
+    std::vector<EntryIssue> issues;
+    auto ask = [&issues](bool fails, const char *message, const char *focus) {
+        if (fails)
+            issues.push_back({QString::fromUtf8(message), QString::fromLatin1(focus)});
+    };
+    const QString abroadNif = e.abroadNif.trimmed();
+    const QString managerNif = e.managerNif.trimmed();
+    ask(e.officeCode.trimmed().size() < 4, "\rCódigo de Repartição Inválido.\n\rContinuar ?", "edtCodRepFin");
+    ask(e.municipality.trimmed().isEmpty(), "\rConcelho da Repartição de Finanças Incompleto.\n\rContinuar ?", "edtConcRepFin");
+    ask(PostalCodeIncomplete(e.postalCode), "\rCódigo Postal Incompleto.\n\rContinuar ?", "edtCPostal");
+    ask(e.postalLocality.trimmed().isEmpty(), "\rCódigo Postal - Localidade Incompleto.\n\rContinuar ?", "edtCPLocal");
+    ask(e.domicile == DomicileAbroad && abroadNif.isEmpty(),
+        "\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr");
+    ask(abroadNif.size() >= 1 && abroadNif.size() <= 8,
+        "\rNº Contribuinte do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr");
+    ask(abroadNif.size() == 9 && e.abroadName.trimmed().isEmpty(),
+        "\rNome do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNome_RepEstr");
+    ask(managerNif.size() >= 1 && managerNif.size() <= 8,
+        "\rNº Contribuinte do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNFC_Rep");
+    ask(managerNif.size() == 9 && e.managerName.trimmed().isEmpty(),
+        "\rNome do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNome_Rep");
+    return issues;
+}
+
+QString CivilStatusWarning(int civilStatus, bool subjectBPresent)
+{
+    if (subjectBPresent && (civilStatus == 1 || civilStatus == 2))
+        return QStringLiteral("As informações relativas ao Sujeito B (conjuge) estão preenchidas, mas as informações do agregado indicam que o Sujeito A é solteiro, víuvo, divorciado ou separado.\n\rVerifique os dados.");
+    if (!subjectBPresent && (civilStatus == 0 || civilStatus == 3))
+        return QStringLiteral("As informações relativas ao Sujeito B (conjuge) não estão preenchidas, mas as informações do agregado indicam que o Sujeito A é casado ou está unido de facto.\n\rVerifique os dados.");
+    return QString();
+}
+
+QStringList AbatementBoxes()
+{
+    QStringList boxes;
+    for (int box = 229; box <= 240; ++box)
+        boxes << QString::number(box);
+    return boxes;
+}
+
+std::vector<FieldSpec> AbatementFields()
+{
+    std::vector<FieldSpec> f;
+    f.push_back({"cbASuj", Quadro14, "ASuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
+    f.push_back({"edtARend", Quadro14, "ARend"});
+    f.push_back({"edtACont", Quadro14, "ACont"});
+    f.push_back({"cbHSuj", Quadro14, "HSuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
+    f.push_back({"edtHRend", Quadro14, "HRend"});
+    f.push_back({"edtHCont", Quadro14, "HCont"});
+    for (const QString &box : AbatementBoxes())
+        f.push_back({QStringLiteral("Ed") + box, Abatements, box});
+    f.push_back({"seNumDepsEdu", Abatements, "NumDepsEdu", EntryType::Integer, QChar(), 0, DataRule::Ignore});
+    f.push_back({"chkObito", Household, "Obito", EntryType::Bool, QChar(), 0, DataRule::Ignore});
+    return f;
+}
+
+QStringList Quadro14Controls()
+{
+    return {QStringLiteral("cbASuj"), QStringLiteral("edtARend"), QStringLiteral("edtACont"),
+            QStringLiteral("cbHSuj"), QStringLiteral("edtHRend"), QStringLiteral("edtHCont")};
+}
+
+FlagSpec AbatementFlag()
+{
+    QStringList controls;
+    for (const QString &box : AbatementBoxes())
+        controls << QStringLiteral("Ed") + box;
+    controls << QStringLiteral("edtARend") << QStringLiteral("edtACont") << QStringLiteral("edtHRend") << QStringLiteral("edtHCont");
+    // The total is the sum of boxes already counted; it adds nothing of its own.
+    return FlagSpec(Household, QStringLiteral("DadosAbatDed"), controls);
+}
+
+double AbatementTotal(const IniFile &doc)
+{
+    double total = 0;
+    for (const QString &box : AbatementBoxes())
+        total += doc.readAmount(Abatements, box);
+    return Round2(total);
+}
+
+void WriteAbatementTotal(IniFile &doc) { doc.writeAmount(Abatements, QStringLiteral("241"), AbatementTotal(doc)); }
+
+FieldSpec BirthDateField(QChar subject)
+{
+    return FieldSpec(QStringLiteral("edtDataNasc"), Household, QStringLiteral("DataNasc") + subject, EntryType::Date);
+}
+
+std::vector<FieldSpec> PreviousYearsFields()
+{
+    std::vector<FieldSpec> f;
+    for (const QChar c : {QLatin1Char('A'), QLatin1Char('H')}) {
+        for (const QChar s : QStringLiteral("ABCDE")) {
+            const QString base = QString(c) + s;
+            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Val"), Quadro13, base + QStringLiteral("Val"), EntryType::Amount});
+            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Anos"), Quadro13, base + QStringLiteral("Anos"), EntryType::Float});
+        }
+    }
+    return f;
+}
+
+FlagSpec PreviousYearsFlag()
+{
+    return FlagSpec(Quadro13, QStringLiteral("Dados"), QStringList(), [](const std::map<QString, QVariant> &values) {
+        double total = 0;
+        for (const auto &[control, value] : values)
+            total += value.toDouble();
+        return total > 0;
+    });
+}
+
+} // namespace tav

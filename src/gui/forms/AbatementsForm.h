@@ -1,0 +1,39 @@
+#pragma once
+
+#include "annex/AnnexForm.h"
+
+class QCheckBox;
+class QScrollArea;
+
+namespace tav {
+
+class TNFCurrencyEdit;
+
+// "Abatimentos, Donativos e Deduções": quadro 15 of the cover page (boxes 229 to 241 and the number of dependants
+// with education expenses) and quadro 14 (death of one of the spouses).
+class TFAbatDed : public AnnexForm {
+    Q_OBJECT
+public:
+    explicit TFAbatDed(AnnexHost &host);
+
+    TNFCurrencyEdit *total() const { return total_; }
+    QScrollArea *scrollArea() const { return scroll_; }
+
+protected:
+    void beforeLoad() override;
+    void afterLoad() override;
+    void afterWrite() override;
+    bool writeDataFlags() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyQuadro14Rule();
+    void fitToHost();
+
+    TNFCurrencyEdit *total_ = nullptr;
+    QCheckBox *obito_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    ControlSums running_;
+};
+
+} // namespace tav

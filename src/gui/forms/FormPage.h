@@ -1,0 +1,24 @@
+#pragma once
+
+class QBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace tav {
+
+class AnnexHost;
+
+// The body of an entry form in a scroll area, so that a form larger than the main window's client area (a small
+// screen) scrolls instead of being cut; the button row stays below it, always in sight.
+struct FormPage {
+    QScrollArea *scroll = nullptr;
+    QWidget *page = nullptr;
+    QVBoxLayout *body = nullptr;    // the page's layout
+    QBoxLayout *buttons = nullptr;  // the row below the page
+};
+FormPage MakeFormPage(QWidget *form);
+// The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
+void FitFormPage(QWidget *form, const FormPage &page, const AnnexHost &host, int topOffset);
+
+} // namespace tav

@@ -1,0 +1,178 @@
+#include "PreviousYearsDialog.h"
+
+#include "GeneralInfoFields.h"
+#include "Helpers.h"
+#include "annex/AnnexHost.h"
+#include "annex/CurrencyEdit.h"
+#include "annex/FieldBinder.h"
+#include "IniFile.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
+    return l;
+}
+
+// Delete empties a date field (its minimum date stands for "no date").
+class ClearDateKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QDateEdit *>(watched);
+        if (edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            edit->setDate(edit->minimumDate());
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(host)
+{
+    setObjectName(QStringLiteral("RendAnosAntForm"));
+    setWindowTitle(QStringLiteral("Rendimentos de Anos Anteriores"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Heading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
+    auto *explanation = new QLabel(
+        QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")
+            .replace(QLatin1String("\r\n"), QLatin1String("\n")),
+        this);
+    layout->addWidget(explanation);
+
+    auto *grid = new QGridLayout;
+    const QStringList headings = {QStringLiteral("Sujeito A"), QStringLiteral("Sujeito B"), QStringLiteral("Dependente 1"),
+                                  QStringLiteral("Dependente 2"), QStringLiteral("Dependente 3")};
+    for (int c = 0; c < headings.size(); ++c) {
+        auto *h = new QLabel(headings[c], this);
+        h->setAlignment(Qt::AlignCenter);
+        grid->addWidget(h, 0, 2 + c);
+    }
+    const QString subjects = QStringLiteral("ABCDE");
+    int row = 1;
+    for (const QChar category : {QLatin1Char('A'), QLatin1Char('H')}) {
+        auto *cat = new QLabel(QStringLiteral("Cat. ") + category, this);
+        QFont bold = cat->font();
+        bold.setBold(true);
+        cat->setFont(bold);
+        grid->addWidget(cat, row, 0, 2, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Rendimento Bruto"), this), row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Anos"), this), row + 1, 1);
+        for (int c = 0; c < subjects.size(); ++c) {
+            const QString base = QString(category) + subjects[c];
+            auto *value = new TNFCurrencyEdit(this);
+            value->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Val"));
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("€ 000.000.000,00")) + 28);
+            auto *years = new QDoubleSpinBox(this);
+            years->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Anos"));
+            years->setRange(0, 9);
+            years->setSingleStep(0.5);
+            years->setDecimals(1);
+            grid->addWidget(value, row, 2 + c);
+            grid->addWidget(years, row + 1, 2 + c);
+        }
+        row += 2;
+    }
+    layout->addLayout(grid);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), this);
+    finishButton->setObjectName(QStringLiteral("btnTerminar"));
+    finishButton->setAutoDefault(false);
+    buttons->addWidget(finishButton);
+    layout->addLayout(buttons);
+    connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
+
+    // Filled first; changes count only afterwards.
+    binder_ = new FieldBinder(this, host_);
+    binder_->setFields(PreviousYearsFields());
+    binder_->setFlags({PreviousYearsFlag()});
+    binder_->setSubjectColumns(false);
+    binder_->load();
+    connect(binder_, &FieldBinder::fieldChanged, this, [this] { changed_ = true; });
+}
+
+void TRendAnosAntForm::finish()
+{
+    if (changed_) {
+        if (QWidget *focused = focusWidget())
+            focused->clearFocus(); // the field being edited is committed
+        binder_->write();
+        binder_->writeFlags();
+        host_.document().flush();
+    }
+    accept();
+}
+
+TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDialog(parent), host_(host), subject_(subject)
+{
+    setObjectName(QStringLiteral("IdadesForm"));
+    setWindowTitle(QStringLiteral("Idade do Sujeito"));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Idade do Sujeito Passivo ") + subject, this);
+    title->setObjectName(QStringLiteral("lblSujeito"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto *row = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    auto *date = new QDateEdit(this);
+    date->setObjectName(QStringLiteral("edtDataNasc"));
+    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    date->setMinimumDate(QDate(1899, 12, 30));
+    date->setSpecialValueText(QStringLiteral(" "));
+    date->setCalendarPopup(true);
+    date->installEventFilter(new ClearDateKey(date));
+    auto *dateLabel = new QLabel(QStringLiteral(" Data de nascimento do Sujeito Passivo :"), this);
+    dateLabel->setBuddy(date);
+    left->addWidget(dateLabel);
+    left->addWidget(date);
+    left->addStretch();
+    row->addLayout(left);
+    auto *explanation = new QLabel(QStringLiteral(" A idade serve apenas para efectuar o cálculo do \r\n benefício fiscal correspondente a P.P.R. \r\n Se não tiver efectuado quaisquer aplicações deste \r\n tipo não é necessário preencher este campo.")
+                                       .replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                                   this);
+    explanation->setFrameShape(QFrame::StyledPanel);
+    row->addWidget(explanation);
+    layout->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), this);
+    finishButton->setObjectName(QStringLiteral("btnTerminar"));
+    finishButton->setAutoDefault(false);
+    buttons->addWidget(finishButton);
+    layout->addLayout(buttons);
+    connect(finishButton, &QPushButton::clicked, this, &TIdadesForm::finish);
+
+    binder_ = new FieldBinder(this, host_);
+    binder_->setFields({BirthDateField(subject)});
+    binder_->setSubjectColumns(false);
+    binder_->load();
+}
+
+void TIdadesForm::finish()
+{
+    binder_->write();
+    host_.document().flush();
+    age_ = AgeOn1January2001(binder_->value(QStringLiteral("edtDataNasc")).toDouble());
+    accept();
+}
+
+} // namespace tav

@@ -1,0 +1,46 @@
+#include "ReturnForms.h"
+
+#include "AbatementsForm.h"
+#include "CategoryAHForm.h"
+#include "CoverPageWidget.h"
+#include "DataModule.h"
+#include "DialogRunner.h"
+#include "GeneralInfoForm.h"
+#include "MainWindow.h"
+#include "PreviousYearsDialog.h"
+
+#include <QAction>
+
+namespace tav {
+
+void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
+{
+    AnnexHost *h = &host;
+    Table *offices = data ? &data->taxOffices() : nullptr;
+    Table *representatives = data ? &data->representatives() : nullptr;
+
+    main->registerEntryWindow(QStringLiteral("sbtnA"), [h] { OpenEntryForm<TFCatAH>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
+    main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
+                              [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
+    main->registerEntryWindow(QStringLiteral("btnIdade"), [h, main] {
+        const QChar subject = main->currentSubject();
+        TIdadesForm dialog(*h, subject, main);
+        if (RunDialog(dialog) == QDialog::Accepted)
+            main->coverPage()->setAgeCaption(subject, dialog.age());
+        // The age changes the retirement-savings deduction and may press the annex H button.
+        main->refreshTaxDisplay();
+        main->refreshDataButtons();
+    });
+
+    // The menu entry opens the general information only when it is not open already.
+    main->setFeatureAvailable(QStringLiteral("&Informações Gerais"));
+    if (QAction *menu = main->action(QStringLiteral("&Informações Gerais"))) {
+        QObject::connect(menu, &QAction::triggered, main, [h, offices, representatives] {
+            if (!AnnexForm::instance(QString::fromLatin1(TFAgregInfoGeral::staticMetaObject.className())))
+                OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives);
+        });
+    }
+}
+
+} // namespace tav

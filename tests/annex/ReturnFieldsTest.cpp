@@ -1,0 +1,191 @@
+#include "CategoryAHFields.h"
+#include "DocSupport.h"
+#include "GeneralInfoFields.h"
+#include "Helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+
+namespace {
+
+TEST(GeneralInfoRules, PostalCodeOfFourOrSevenDigitsIsComplete)
+{
+    const struct {
+        const char *typed;
+        bool incomplete;
+    } cases[] = {{"", true},         {"1", true},        {"123", true},     {"1234", false}, {"1234-5", true},
+                 {"1234-56", true},  {"1234-567", false}, {"1234-   ", false}, {"12  -   ", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PostalCodeIncomplete(PostalCodeDigits(QString::fromLatin1(c.typed))), c.incomplete) << c.typed;
+}
+
+TEST(GeneralInfoRules, BankAccountNumberTyping)
+{
+    const struct {
+        const char *current;
+        char typed;
+        bool accepted;
+    } cases[] = {
+        {"", '5', true},   {"", '.', true},   {"", '?', true},   {"", 'a', false},  {"", '-', false},
+        {"0", '7', true},  {"0", '.', false}, {"0", '?', false}, {"?", '1', false}, {"?", '?', false},
+        {".", '.', false}, {".", '0', false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NibKeyAccepted(QString::fromLatin1(c.current), QLatin1Char(c.typed)), c.accepted)
+            << c.current << " + " << c.typed;
+    EXPECT_FALSE(NibNeedsCheck(""));
+    EXPECT_FALSE(NibNeedsCheck("."));
+    EXPECT_FALSE(NibNeedsCheck("?"));
+    EXPECT_TRUE(NibNeedsCheck("1"));
+}
+
+TEST(GeneralInfoRules, BankAccountNumberCheck)
+{
+    // A valid number is made from the check rule itself: 19 digits and the two check digits that fit them.
+    QString valid;
+    for (int check = 0; check <= 99 && valid.isEmpty(); ++check) {
+        const QString candidate = QStringLiteral("0035012300001234567") + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0'));
+        if (NibValid(candidate))
+            valid = candidate;
+    }
+    ASSERT_FALSE(valid.isEmpty());
+    EXPECT_FALSE(NibSuspect(valid));
+    EXPECT_TRUE(NibSuspect(valid.left(20))); // 20 digits fail
+    QString wrong = valid;
+    wrong[20] = wrong[20] == QLatin1Char('9') ? QLatin1Char('0') : QChar(wrong[20].unicode() + 1);
+    EXPECT_TRUE(NibSuspect(wrong));
+}
+
+TEST(GeneralInfoRules, TelephoneAndDigitKeys)
+{
+    for (const char c : {'0', '9', ' ', '-', '/'})
+        EXPECT_TRUE(TelephoneKey(QLatin1Char(c))) << c;
+    for (const char c : {'a', '+', '.', '('})
+        EXPECT_FALSE(TelephoneKey(QLatin1Char(c))) << c;
+    EXPECT_TRUE(DigitKey(QLatin1Char('3')));
+    EXPECT_FALSE(DigitKey(QLatin1Char(' ')));
+}
+
+GeneralInfoEntry Complete()
+{
+    GeneralInfoEntry e;
+    e.officeCode = "0019";
+    e.municipality = "AGUEDA";
+    e.postalCode = "3750000";
+    e.postalLocality = "AGUEDA";
+    e.domicile = 0;
+    return e;
+}
+
+TEST(GeneralInfoRules, ValidationAsksInItsOrderAndFocusesTheField)
+{
+    EXPECT_TRUE(GeneralInfoIssues(Complete()).empty());
+
+    const struct {
+        std::function<void(GeneralInfoEntry &)> change;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {[](GeneralInfoEntry &e) { e.officeCode = "019"; }, "\rCódigo de Repartição Inválido.\n\rContinuar ?", "edtCodRepFin"},
+        {[](GeneralInfoEntry &e) { e.municipality = " "; }, "\rConcelho da Repartição de Finanças Incompleto.\n\rContinuar ?", "edtConcRepFin"},
+        {[](GeneralInfoEntry &e) { e.postalCode = "37500"; }, "\rCódigo Postal Incompleto.\n\rContinuar ?", "edtCPostal"},
+        {[](GeneralInfoEntry &e) { e.postalLocality.clear(); }, "\rCódigo Postal - Localidade Incompleto.\n\rContinuar ?", "edtCPLocal"},
+        {[](GeneralInfoEntry &e) { e.domicile = DomicileAbroad; },
+         "\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr"},
+        {[](GeneralInfoEntry &e) { e.abroadNif = "12345678"; },
+         "\rNº Contribuinte do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr"},
+        {[](GeneralInfoEntry &e) { e.abroadNif = "123456789"; },
+         "\rNome do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNome_RepEstr"},
+        {[](GeneralInfoEntry &e) { e.managerNif = "1"; },
+         "\rNº Contribuinte do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNFC_Rep"},
+        {[](GeneralInfoEntry &e) { e.managerNif = "123456789"; },
+         "\rNome do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNome_Rep"},
+    };
+    for (const auto &c : cases) {
+        GeneralInfoEntry e = Complete();
+        c.change(e);
+        const auto issues = GeneralInfoIssues(e);
+        ASSERT_EQ(issues.size(), 1u) << c.message;
+        EXPECT_EQ(issues[0].message, QString::fromUtf8(c.message));
+        EXPECT_EQ(issues[0].focus, QString::fromLatin1(c.focus));
+    }
+
+    // Named representatives pass; everything missing asks in the order of the tests.
+    GeneralInfoEntry named = Complete();
+    named.domicile = DomicileAbroad;
+    named.abroadNif = named.managerNif = "123456789";
+    named.abroadName = named.managerName = "X";
+    EXPECT_TRUE(GeneralInfoIssues(named).empty());
+    GeneralInfoEntry empty;
+    empty.domicile = DomicileAbroad;
+    const auto all = GeneralInfoIssues(empty);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].focus, "edtCodRepFin");
+    EXPECT_EQ(all[4].focus, "edtNFC_RepEstr");
+}
+
+TEST(GeneralInfoRules, CivilStatusAgreesWithSubjectB)
+{
+    const struct {
+        int civil;
+        bool b;
+        bool married; // which warning: married without B, or single with B
+        bool warns;
+    } cases[] = {{0, true, false, false}, {3, true, false, false}, {1, false, false, false}, {2, false, false, false},
+                 {1, true, false, true},  {2, true, false, true},  {0, false, true, true},   {3, false, true, true}};
+    for (const auto &c : cases) {
+        const QString w = CivilStatusWarning(c.civil, c.b);
+        EXPECT_EQ(!w.isEmpty(), c.warns) << c.civil << c.b;
+        if (c.warns)
+            EXPECT_EQ(w.contains("não estão preenchidas"), c.married) << c.civil;
+    }
+}
+
+TEST(GeneralInfoRules, OlderDomicileKeyMovesOnce)
+{
+    IniFile doc = MakeDoc({"Agregado/Acores=1"});
+    EXPECT_EQ(StoredDomicile(doc), -1);
+    EXPECT_EQ(TakeOlderDomicile(doc), std::optional<int>(1));
+    EXPECT_FALSE(doc.valueExists("Agregado", "Acores"));
+    EXPECT_EQ(TakeOlderDomicile(doc), std::nullopt);
+}
+
+TEST(AbatementRules, TotalIsTheSumOfTheBoxesStored)
+{
+    IniFile doc = MakeDoc({"Abatimentos/229=10,5", "Abatimentos/240=0,25", "Abatimentos/241=999", "Abatimentos/NumDepsEdu=2"});
+    WriteAbatementTotal(doc);
+    EXPECT_DOUBLE_EQ(doc.readAmount("Abatimentos", "241"), 10.75);
+}
+
+TEST(CategoryAHRules, BoxesAreKeptInTheirSections)
+{
+    const struct {
+        int box;
+        QChar subject;
+        const char *section;
+    } cases[] = {{201, 'A', "AA"}, {203, 'E', "AE"}, {204, 'B', "Ded_Esp_B"}, {210, 'C', "Ded_Esp_C"},
+                 {211, 'D', "HD"}, {213, 'A', "HA"}, {214, 'A', "Ded_Esp_A"}, {215, 'E', "Ded_Esp_E"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CategoryAHSection(c.box, c.subject), QString::fromLatin1(c.section)) << c.box;
+    const auto fields = CategoryAHFields();
+    ASSERT_EQ(fields.size(), 75u);
+    for (const FieldSpec &f : fields) {
+        const int box = f.control.mid(1, 3).toInt();
+        EXPECT_EQ(f.control, QStringLiteral("C%1_%2").arg(box).arg(f.subject));
+        EXPECT_EQ(f.key, QStringLiteral("%1_%2").arg(box).arg(f.subject));
+        EXPECT_EQ(f.section, CategoryAHSection(box, f.subject));
+        EXPECT_EQ(f.sumGroup, SubjectColumnNumber(f.subject));
+    }
+}
+
+TEST(CategoryAHRules, HouseholdTotalsCountOnlyTerminationAndCategoryADues)
+{
+    IniFile doc = MakeDoc({"Ded_Esp_A/205_A=100", "Ded_Esp_C/205_C=50,5", "Ded_Esp_B/206_B=20", "Ded_Esp_B/215_B=70",
+                           "Ded_Esp_E/206_E=1,25"});
+    WriteCategoryAHTotals(doc);
+    EXPECT_DOUBLE_EQ(doc.readAmount("Ded_Esp_A", "Ind_Total"), 150.5);
+    EXPECT_DOUBLE_EQ(doc.readAmount("Ded_Esp_A", "Quot_Total"), 21.25);
+}
+
+} // namespace

@@ -1,0 +1,724 @@
+#include "CoverPageWidget.h"
+#include "DataModule.h"
+#include "DialogRunner.h"
+#include "DocumentConversion.h"
+#include "IniFile.h"
+#include "MainWindow.h"
+#include "MessageService.h"
+#include "Settings.h"
+#include "TaxEngine.h"
+#include "annex/CurrencyEdit.h"
+#include "forms/AbatementsForm.h"
+#include "forms/CategoryAHForm.h"
+#include "forms/GeneralInfoForm.h"
+#include "forms/PreviousYearsDialog.h"
+#include "forms/ReturnForms.h"
+#include "SaveDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tav;
+
+namespace {
+const QString Nif = QStringLiteral("123456789");
+const QString NifB = QStringLiteral("234567899");   // valid check digit
+const QString NifC = QStringLiteral("500000000");
+
+template <typename T> T *Find(QWidget *w, const QString &name)
+{
+    T *child = w ? w->findChild<T *>(name) : nullptr;
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+void Snap(QWidget *w, const QString &name)
+{
+    const QByteArray dir = qgetenv("TAVESSA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    // The whole screen too, to see the form over the main window (under a real display).
+    QCoreApplication::processEvents();
+    if (QScreen *screen = w->screen())
+        screen->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + "_screen.png");
+}
+
+// Subject letters present on the cover page, and values stored before the household is opened.
+struct Household {
+    bool married = true;
+    QString dependants;                        // dependants with both name and number
+    std::vector<std::pair<QString, QString>> keys; // "Section/Key", value
+};
+} // namespace
+
+class ReturnFormsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir *dir = nullptr;
+    ScriptedMessages messages;
+    MessageService *previousMessages = nullptr;
+    DataModule *data = nullptr;
+    TFMain *main = nullptr;
+
+    IniFile &doc() { return data->document(); }
+    CoverPageWidget *cover() { return main->coverPage(); }
+    QPushButton *coverButton(const QString &name) { return Find<QPushButton>(cover(), name); }
+
+    void open(const Household &h = Household())
+    {
+        data->households().insert({{"Num_Cont", Nif}, {"Nome", "ANA SILVA"}, {"Concluido", false}});
+        data->createHouseholdFile(Nif);
+        IniFile d(data->householdDirFor(Nif) + "Definitivo.IRS");
+        ConvertDocument(d);
+        d.writeInteger("Agregado", "EstCivil", h.married ? 0 : 1);
+        d.writeInteger("Agregado", "DomFiscal", 0);
+        if (h.married) {
+            d.writeString("Agregado", "NFC_B", NifB);
+            d.writeString("Agregado", "Nome_B", "RUI SILVA");
+        }
+        for (const QChar x : h.dependants) {
+            d.writeString("Agregado", QStringLiteral("NFC_") + x, NifC);
+            d.writeString("Agregado", QStringLiteral("Nome_") + x, QStringLiteral("FILHO ") + x);
+        }
+        for (const auto &[sk, value] : h.keys) {
+            const int slash = sk.indexOf('/');
+            d.writeString(sk.left(slash), sk.mid(slash + 1), value);
+        }
+        d.flush();
+        data->setHouseholdDir(data->householdDirFor(Nif));
+        QVERIFY(main->openHousehold(Nif, false, nullptr));
+        main->setModified(false);
+    }
+
+    template <class T> T *openForm(const QString &button)
+    {
+        coverButton(button)->click();
+        auto *form = main->findChild<T *>();
+        if (!form)
+            qFatal("form of %s not open", qPrintable(button));
+        if (!QTest::qWaitForWindowExposed(form))
+            qWarning("form not exposed");
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("form not active");
+        return form;
+    }
+    void focus(QWidget *w)
+    {
+        w->window()->activateWindow();
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(w->hasFocus());
+    }
+    void type(QLineEdit *w, const QString &text)
+    {
+        focus(w);
+        w->selectAll();
+        QTest::keyClicks(w, text);
+    }
+    void closeForm(QWidget *form)
+    {
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
+        Settings::resetInstance();
+        QDir().mkpath(dir->path() + "/data");
+        messages.clear();
+        messages.setDefault(MessageButton::Ok);
+        TNFCurrencyEdit::setLastCurrency(Currency::Euro); // F5 is remembered for the whole run
+        previousMessages = InstallMessageService(&messages);
+        data = new DataModule;
+        data->openDatabases(dir->path() + "/data");
+        data->checkTables(false, false);
+        main = new TFMain;
+        main->setDataModule(data);
+        // As large as the program makes it, within 1024x768.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main->setGeometry(screen.left(), screen.top(), std::min(1024, screen.width()), std::min(738, screen.height() - 30));
+        InstallReturnForms(main, data, *main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+    }
+    void cleanup()
+    {
+        CloseAllEntryForms();
+        main->setSaveDialog([] { return true; });
+        delete main;
+        delete data;
+        InstallMessageService(previousMessages);
+        Settings::resetInstance();
+        delete dir;
+    }
+
+    // ---- Categories A and H ----
+
+    void typedAmountsAreStoredInEurosUnderTheirBoxes()
+    {
+        open();
+        QVERIFY(coverButton("sbtnA")->isEnabled());
+        auto *form = openForm<TFCatAH>("sbtnA");
+        QVERIFY(!cover()->isVisible());
+        Snap(form, "categorias_ah");
+        const struct {
+            const char *control;
+            const char *text;
+        } typing[] = {{"C201_A", "100"}, {"C203_A", "50"}, {"C204_A", "30"}, {"C211_A", "20"},
+                      {"C205_B", "12,5"}, {"C206_B", "5"}, {"C215_B", "15"}};
+        for (const auto &t : typing)
+            type(form->amount(t.control), t.text);
+        // Escudos typed after F5 are stored as euros.
+        auto *box213 = form->amount("C213_A");
+        focus(box213);
+        QTest::keyClick(box213, Qt::Key_F5);
+        box213->selectAll();
+        QTest::keyClicks(box213, "200482");
+        QVERIFY(form->note()->palette().color(QPalette::WindowText) != QColor(Qt::yellow));
+        focus(form->amount("C206_A"));
+        QCOMPARE(form->note()->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QCOMPARE(form->amount("Soma_A")->value(), 1200.0); // 100 + 50 + 30 + 20 + 1000
+        QCOMPARE(form->amount("Soma_B")->value(), 32.5);
+        QVERIFY(main->modified());
+
+        QPointer<TFCatAH> p(form);
+        Find<QPushButton>(form, "btnTerminar")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+        const struct {
+            const char *section, *key;
+            double value;
+        } stored[] = {{"AA", "201_A", 100},          {"AA", "203_A", 50},          {"Ded_Esp_A", "204_A", 30},
+                      {"HA", "211_A", 20},           {"HA", "213_A", 1000},        {"Ded_Esp_B", "205_B", 12.5},
+                      {"Ded_Esp_B", "206_B", 5},     {"Ded_Esp_B", "215_B", 15},   {"AA", "SujA_Total", 1200},
+                      {"AA", "SujB_Total", 32.5},    {"Ded_Esp_A", "Ind_Total", 12.5}, {"Ded_Esp_A", "Quot_Total", 5}};
+        for (const auto &s : stored)
+            QCOMPARE(doc().readAmount(s.section, s.key), s.value);
+        QVERIFY(doc().readBool("Agregado", "DadosCatAH"));
+        QVERIFY(cover()->isVisible());
+        QVERIFY(coverButton("sbtnA")->isChecked());
+    }
+
+    void subjectColumnsFollowTheHousehold()
+    {
+        // Subject B is on the cover page but the civil state is single; dependant 1 has a name and no number.
+        open({true, QString(), {}});
+        Find<QLineEdit>(cover(), "NomeC")->setText("FILHO");
+        const std::vector<std::pair<const char *, const char *>> stored = {
+            {"Agregado/EstCivil", "1"}, {"AB/201_B", "70"},          {"AA/SujB_Total", "70"}, {"AC/201_C", "30"},
+            {"AA/SujC_Total", "30"},    {"AA/201_A", "10"},          {"AA/SujA_Total", "999"}};
+        for (const auto &[sk, value] : stored) {
+            const QString k = QString::fromLatin1(sk);
+            doc().writeString(k.section('/', 0, 0), k.section('/', 1), QString::fromLatin1(value));
+        }
+        doc().flush();
+        main->setModified(false);
+        auto *form = openForm<TFCatAH>("sbtnA");
+        Snap(form, "categorias_ah_colunas");
+        // B greyed with its stored values.
+        QVERIFY(!form->amount("C201_B")->isEnabled());
+        QCOMPARE(form->amount("C201_B")->value(), 70.0);
+        QCOMPARE(form->amount("Soma_B")->value(), 70.0);
+        QCOMPARE(form->amount("C201_B")->focusPolicy(), Qt::NoFocus);
+        // The dependant's column cleared.
+        QVERIFY(!form->amount("C201_C")->isEnabled());
+        QCOMPARE(form->amount("C201_C")->value(), 0.0);
+        QCOMPARE(form->amount("Soma_C")->value(), 0.0);
+        // A wrong stored sum corrected.
+        QCOMPARE(form->amount("Soma_A")->value(), 10.0);
+        QVERIFY(main->modified());
+        QVERIFY(form->amount("C201_A")->hasFocus());
+        closeForm(form);
+        QCOMPARE(doc().readAmount("AB", "201_B"), 70.0);
+        QCOMPARE(doc().readAmount("AA", "SujB_Total"), 70.0);
+        QCOMPARE(doc().readAmount("AC", "201_C"), 0.0);
+        QCOMPARE(doc().readAmount("AA", "SujC_Total"), 0.0);
+        QCOMPARE(doc().readAmount("AA", "SujA_Total"), 10.0);
+    }
+
+    void savingStoresAndClosingTheHouseholdClosesTheOpenForms()
+    {
+        open();
+        auto *form = openForm<TFCatAH>("sbtnA");
+        auto *box = form->amount("C201_A");
+        type(box, "640");
+        QVERIFY(box->hasFocus());
+        QCOMPARE(OpenEntryFormCount(), 1);
+        // "Gravar" while the amount is still being typed: the saved return holds it.
+        {
+            ScriptedDialogs dialogs;
+            dialogs.push([](QDialog &d) {
+                auto &dialog = static_cast<TSaveDialog &>(d);
+                dialog.definitiveChoice()->setChecked(true);
+                dialog.confirmButton()->click();
+                return dialog.result();
+            });
+            messages.answer(MessageButton::Yes); // replace the definitive return
+            main->saveCommand();
+            QCOMPARE(dialogs.pending(), 0);
+        }
+        const IniFile saved(data->householdDirFor(Nif) + "Definitivo.IRS");
+        QCOMPARE(saved.readAmount("AA", "201_A"), 640.0);
+        QCOMPARE(saved.readAmount("AA", "SujA_Total"), 640.0);
+
+        QPointer<TFCatAH> p(form);
+        main->setModified(false);
+        QVERIFY(main->closeHousehold());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+        QCOMPARE(OpenEntryFormCount(), 0);
+    }
+
+    void emptyFormReleasesTheCoverButton()
+    {
+        open({true, QString(), {{"Agregado/DadosCatAH", "1"}}});
+        auto *form = openForm<TFCatAH>("sbtnA");
+        closeForm(form);
+        QVERIFY(!doc().readBool("Agregado", "DadosCatAH", true));
+        QVERIFY(!coverButton("sbtnA")->isChecked());
+    }
+
+    void previousYearsWriteOnlyWhenChanged()
+    {
+        open();
+        auto *form = openForm<TFCatAH>("sbtnA");
+        QVERIFY(!form->previousYearsButton()->isChecked());
+        // Closed without a change: nothing written, not even the flag.
+        const DialogRunner old = SetDialogRunner([](QDialog &d) {
+            Find<QPushButton>(&d, "btnTerminar")->click();
+            return d.result();
+        });
+        form->previousYearsButton()->click();
+        QVERIFY(!doc().sectionExists("M3_Q13"));
+        QVERIFY(!main->modified());
+        QVERIFY(form->isVisible());
+
+        double maximum = 0, step = 0;
+        SetDialogRunner([&maximum, &step](QDialog &d) {
+            Snap(&d, "anos_anteriores");
+            Find<TNFCurrencyEdit>(&d, "edtHBVal")->setValue(500);
+            auto *years = Find<QDoubleSpinBox>(&d, "edtHBAnos");
+            maximum = years->maximum();
+            step = years->singleStep();
+            years->setValue(2.5);
+            Find<QPushButton>(&d, "btnTerminar")->click();
+            return d.result();
+        });
+        form->previousYearsButton()->click();
+        SetDialogRunner(old);
+        QCOMPARE(maximum, 9.0);
+        QCOMPARE(step, 0.5);
+        QCOMPARE(doc().readAmount("M3_Q13", "HBVal"), 500.0);
+        QCOMPARE(doc().readFloat("M3_Q13", "HBAnos"), 2.5);
+        QCOMPARE(doc().readAmount("M3_Q13", "AAVal"), 0.0);
+        QVERIFY(doc().valueExists("M3_Q13", "AAVal"));
+        QVERIFY(doc().readBool("M3_Q13", "Dados"));
+        QVERIFY(main->modified());
+        QVERIFY(form->isVisible());
+        QVERIFY(form->previousYearsButton()->isChecked());
+    }
+
+    // ---- Abatements and deductions ----
+
+    void abatementsKeepTheirTotalAndQuadro14()
+    {
+        open();
+        auto *form = openForm<TFAbatDed>("sbtnDed");
+        Snap(form, "abatimentos");
+        type(Find<TNFCurrencyEdit>(form, "Ed229"), "100");
+        type(Find<TNFCurrencyEdit>(form, "Ed240"), "50,25");
+        focus(Find<TNFCurrencyEdit>(form, "Ed230"));
+        QCOMPARE(form->total()->value(), 150.25);
+        QVERIFY(form->total()->isReadOnly());
+
+        auto *sim = Find<QCheckBox>(form, "chkObito");
+        auto *subject = Find<QComboBox>(form, "cbASuj");
+        auto *rend = Find<TNFCurrencyEdit>(form, "edtARend");
+        QVERIFY(!subject->isEnabled() && !rend->isEnabled());
+        sim->setChecked(true);
+        QVERIFY(subject->isEnabled() && rend->isEnabled());
+        subject->setCurrentIndex(1);
+        rend->setValue(1000);
+        sim->setChecked(false);
+        QCOMPARE(subject->currentIndex(), -1);
+        QCOMPARE(rend->value(), 0.0);
+        sim->setChecked(true);
+        subject->setCurrentIndex(0);
+        Find<TNFCurrencyEdit>(form, "edtHCont")->setValue(20);
+        Find<QSpinBox>(form, "seNumDepsEdu")->setValue(2);
+        closeForm(form);
+        QCOMPARE(doc().readAmount("Abatimentos", "229"), 100.0);
+        QCOMPARE(doc().readAmount("Abatimentos", "241"), 150.25);
+        QCOMPARE(doc().readInteger("Abatimentos", "NumDepsEdu"), 2);
+        QCOMPARE(doc().readString("M3_Q14", "ASuj"), QString("A"));
+        QCOMPARE(doc().readString("M3_Q14", "HSuj"), QString(""));
+        QCOMPARE(doc().readAmount("M3_Q14", "HCont"), 20.0);
+        QVERIFY(doc().readBool("Agregado", "Obito"));
+        QVERIFY(doc().readBool("Agregado", "DadosAbatDed"));
+        QVERIFY(coverButton("sbtnDed")->isChecked());
+    }
+
+    void abatementsFlagAndQuadro14WithoutDeath()
+    {
+        // Quadro 14 values stored without "Obito" are written back empty; only a quadro 14 amount sets the flag.
+        open({true, QString(), {{"M3_Q14/ASuj", "B"}, {"M3_Q14/ARend", "300"}, {"Abatimentos/241", "77"}}});
+        auto *form = openForm<TFAbatDed>("sbtnDed");
+        QVERIFY(!main->modified());
+        QCOMPARE(form->total()->value(), 0.0);
+        closeForm(form);
+        QCOMPARE(doc().readString("M3_Q14", "ASuj", "X"), QString(""));
+        QCOMPARE(doc().readAmount("M3_Q14", "ARend"), 0.0);
+        QCOMPARE(doc().readAmount("Abatimentos", "241"), 0.0);
+        QVERIFY(!doc().readBool("Agregado", "DadosAbatDed", true));
+
+        form = openForm<TFAbatDed>("sbtnDed");
+        Find<QCheckBox>(form, "chkObito")->setChecked(true);
+        Find<TNFCurrencyEdit>(form, "edtACont")->setValue(5);
+        closeForm(form);
+        QVERIFY(doc().readBool("Agregado", "DadosAbatDed"));
+    }
+
+    // ---- General information ----
+
+    void olderDomicileKeyAndOfficeDefault()
+    {
+        // "Acores" becomes the domicile; without any, the office default is taken; both are written at once.
+        const struct {
+            const char *acores;
+            int setting;
+            int expected;
+        } cases[] = {{"1", 3, 1}, {nullptr, 2, 2}};
+        for (const auto &c : cases) {
+            Settings::instance().writeMachineInteger("DomFiscal", c.setting);
+            cleanup();
+            init();
+            Settings::instance().writeMachineInteger("DomFiscal", c.setting);
+            open();
+            doc().deleteKey("Agregado", "DomFiscal");
+            if (c.acores)
+                doc().writeString("Agregado", "Acores", c.acores);
+            doc().flush();
+            auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+            const QList<QRadioButton *> items = Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
+            QVERIFY(items[c.expected]->isChecked());
+            QCOMPARE(doc().readInteger("Agregado", "DomFiscal", -1), c.expected);
+            QVERIFY(!doc().valueExists("Agregado", "Acores"));
+            QVERIFY(doc().readBool("Agregado", "DadosAgreg"));
+            QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->isEnabled());
+            closeForm(form);
+        }
+    }
+
+    void generalInformationFieldsAndChecks()
+    {
+        open();
+        auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+        Snap(form, "informacoes_gerais");
+        QVERIFY(!cover()->isVisible());
+
+        // The tax office lookup fills the municipality; an unknown code shows "< não existe >".
+        auto *code = Find<QLineEdit>(form, "edtCodRepFin");
+        auto *missing = Find<QLabel>(form, "lblNaoExiste");
+        type(code, "9x99");
+        QCOMPARE(code->text(), QString("999"));
+        type(code, "9999");
+        focus(Find<QLineEdit>(form, "edtRua"));
+        QVERIFY(missing->isVisible());
+        QVERIFY(Find<QLineEdit>(form, "edtConcRepFin")->text().isEmpty());
+        type(code, "0019");
+        focus(Find<QLineEdit>(form, "edtRua"));
+        QVERIFY(!missing->isVisible());
+        QCOMPARE(Find<QLineEdit>(form, "edtConcRepFin")->text(), QString("AGUEDA"));
+
+        // The list on F2 chooses a code.
+        const DialogRunner old = SetDialogRunner([](QDialog &d) {
+            auto &list = static_cast<TaxOfficeList &>(d);
+            const int rows = list.grid()->rowCount();
+            if (rows < 2)
+                return int(QDialog::Rejected);
+            list.grid()->selectRow(1);
+            return int(QDialog::Accepted);
+        });
+        focus(code);
+        QTest::keyClick(code, Qt::Key_F2);
+        SetDialogRunner(old);
+        QCOMPARE(code->text().size(), 4);
+        QVERIFY(code->text() != QString("0019"));
+
+        // Bank account number: after "?" nothing more; a wrong number warns and is kept.
+        auto *nib = Find<QLineEdit>(form, "edtNIB");
+        type(nib, "?1.");
+        QCOMPARE(nib->text(), QString("?"));
+        messages.clear();
+        focus(Find<QLineEdit>(form, "edtRua"));
+        QVERIFY(messages.texts().isEmpty());
+        type(nib, "00350123000012345678");
+        focus(Find<QLineEdit>(form, "edtRua"));
+        QCOMPARE(messages.texts(), QStringList{"\n\rNIB possivelmente incorreto."});
+        QCOMPARE(nib->text(), QString("00350123000012345678"));
+
+        // An ascendant's number is checked when left.
+        messages.clear();
+        type(Find<QLineEdit>(form, "edtAscNFC1"), "123456780");
+        focus(Find<QLineEdit>(form, "edtAscNFC2"));
+        QCOMPARE(messages.texts(), QStringList{"\rNº de Contribuinte possivelmente inválido."});
+
+        // Telephone and counts.
+        type(Find<QLineEdit>(form, "edtTelefone"), "21-555/12a");
+        QCOMPARE(Find<QLineEdit>(form, "edtTelefone")->text(), QString("21-555/12"));
+        auto *deps = Find<QSpinBox>(form, "seDepsNaoDefs");
+        QCOMPARE(deps->maximum(), 15);
+        QCOMPARE(deps->minimum(), 0);
+        deps->setValue(2);
+
+        // The postal code is stored as its digits.
+        auto *postal = Find<QLineEdit>(form, "edtCPostal");
+        focus(postal);
+        postal->setCursorPosition(0);
+        QTest::keyClicks(postal, "37505");
+        type(Find<QLineEdit>(form, "edtCPLocal"), "AGUEDA");
+
+        // "&Terminar": No stops at the postal code; Yes goes on and the form closes.
+        messages.clear();
+        messages.answer(MessageButton::No);
+        form->finishButton()->click();
+        QCOMPARE(messages.texts(), QStringList{"\rCódigo Postal Incompleto.\n\rContinuar ?"});
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Warning);
+        QVERIFY(postal->hasFocus());
+        QVERIFY(form->isVisible());
+
+        messages.clear();
+        messages.answer(MessageButton::Yes);
+        QPointer<TFAgregInfoGeral> p(form);
+        form->finishButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+        QCOMPARE(doc().readString("Agregado", "CPostal"), QString("37505"));
+        QCOMPARE(doc().readString("Agregado", "NIB"), QString("00350123000012345678"));
+        QCOMPARE(doc().readString("Agregado", "Telefone"), QString("21-555/12"));
+        QCOMPARE(doc().readString("Agregado", "ConcRepFin").isEmpty(), false);
+        QCOMPARE(doc().readInteger("Agregado", "DepsSemRendNaoDefs"), 2);
+        QCOMPARE(doc().readInteger("Agregado", "Versao"), 2001);
+        QCOMPARE(doc().readInteger("Agregado", "Inv2", 9), 0);
+        QVERIFY(doc().readBool("Agregado", "DadosAgreg"));
+        QVERIFY(main->modified());
+        QVERIFY(cover()->isVisible());
+        QVERIFY(coverButton("btnInfoAgreg")->isChecked());
+    }
+
+    void officeListOrderAndAbroadDomicile()
+    {
+        open();
+        auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+        // Ctrl+F2 in the list switches between the code order and the description order.
+        TaxOfficeList list(&data->taxOffices(), "0019");
+        auto column = [&list](int c) {
+            QStringList texts;
+            for (int r = 0; r < list.grid()->rowCount(); ++r)
+                texts << list.grid()->item(r, c)->text();
+            return texts;
+        };
+        QVERIFY(list.grid()->rowCount() > 100);
+        QCOMPARE(list.chosenCode(), QString("0019"));
+        QStringList codes = column(0);
+        QStringList sorted = codes;
+        sorted.sort();
+        QCOMPARE(codes, sorted);
+        QTest::keyClick(&list, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(list.byDescription());
+        QStringList byIndex;
+        for (const QVariantMap &row : data->taxOffices().rows("idxDescricao"))
+            byIndex << row.value("Descricao").toString();
+        QCOMPARE(column(1), byIndex);
+        QVERIFY(column(0) != codes);
+        QCOMPARE(list.chosenCode(), QString("0019")); // the position is kept
+
+        // Choosing "&Estrangeiro" moves to the representative's number, and "&Terminar" then asks for it.
+        const QList<QRadioButton *> items = Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
+        items[3]->click();
+        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        Find<QLineEdit>(form, "edtCodRepFin")->setText("0019");
+        Find<QLineEdit>(form, "edtConcRepFin")->setText("AGUEDA");
+        Find<QLineEdit>(form, "CPostal")->setText("3750");
+        QCOMPARE(Find<QLineEdit>(form, "edtCPostal")->text(), QString("3750-"));
+        Find<QLineEdit>(form, "edtCPLocal")->setText("AGUEDA");
+        messages.clear();
+        messages.answer(MessageButton::No);
+        form->finishButton()->click();
+        QCOMPARE(messages.texts(),
+                 QStringList{"\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?"});
+        QVERIFY(form->isVisible());
+        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        closeForm(form);
+        QCOMPARE(doc().readInteger("Agregado", "DomFiscal"), 3);
+        QCOMPARE(doc().readString("Agregado", "CPostal"), QString("3750"));
+    }
+
+    void representativesAreFoundInTheList()
+    {
+        data->representatives().insert({{"Num_Cont", NifB}, {"Nome", "CONTABILISTA LDA"}});
+        open();
+        auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+        type(Find<QLineEdit>(form, "edtNFC_Rep"), NifB + "x");
+        QCOMPARE(Find<QLineEdit>(form, "edtNFC_Rep")->text(), NifB);
+        Find<QLineEdit>(form, "edtNIB")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QLineEdit>(form, "edtNome_Rep")->text(), QString("CONTABILISTA LDA"));
+        QVERIFY(form->finishButton()->hasFocus());
+
+        Settings::instance().writeMachine("NFC_RE", "987654321");
+        Find<QPushButton>(form, "btnRepEstr")->click();
+        QCOMPARE(Find<QLineEdit>(form, "edtNFC_RepEstr")->text(), QString("987654321"));
+        QCOMPARE(Find<QLineEdit>(form, "edtNome_RepEstr")->text(), QString(""));
+        closeForm(form);
+        QCOMPARE(doc().readString("Agregado", "Nome_Rep"), QString("CONTABILISTA LDA"));
+        QCOMPARE(doc().readString("Agregado", "NFC_RepEstr"), QString("987654321"));
+    }
+
+    void civilStatusIsComparedWithSubjectBOnClosing()
+    {
+        const struct {
+            bool married;
+            int chosen;
+            bool warns;
+        } cases[] = {{false, 0, true}, {false, 1, false}, {true, 1, true}, {true, 3, false}};
+        for (const auto &c : cases) {
+            cleanup();
+            init();
+            Household h;
+            h.married = c.married;
+            open(h);
+            auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
+            Find<QGroupBox>(form, "rgEstCivil")->findChildren<QRadioButton *>()[c.chosen]->click();
+            messages.clear();
+            QPointer<TFAgregInfoGeral> p(form);
+            closeForm(form);
+            QVERIFY(p.isNull());
+            QCOMPARE(messages.texts().size(), c.warns ? 1 : 0);
+            QCOMPARE(doc().readInteger("Agregado", "EstCivil"), c.chosen);
+            QCOMPARE(main->modified(), c.chosen != (c.married ? 0 : 1));
+        }
+    }
+
+    void menuEntryOpensTheFormOnce()
+    {
+        open();
+        QAction *menu = main->action("&Informações Gerais");
+        QVERIFY(menu && menu->isEnabled());
+        menu->trigger();
+        auto *form = main->findChild<TFAgregInfoGeral *>();
+        QVERIFY(form);
+        menu->trigger();
+        QCOMPARE(main->findChildren<TFAgregInfoGeral *>().size(), 1);
+        closeForm(form);
+        QVERIFY(cover()->isVisible());
+    }
+
+    // ---- Age ----
+
+    void ageDialogSetsTheCoverButton()
+    {
+        open();
+        const struct {
+            QDate date;
+            double stored;
+            const char *caption;
+            bool pressed;
+        } cases[] = {{QDate(1950, 6, 15), DateToDayCountForTest(QDate(1950, 6, 15)), "Idade em 01-01-2001: 50", true},
+                     {QDate(), 0, "Idade em 01-01-2001", false}};
+        for (const auto &c : cases) {
+            const DialogRunner old = SetDialogRunner([&c](QDialog &d) {
+                Find<QLabel>(&d, "lblSujeito")->text() == "Idade do Sujeito Passivo A" ? void() : qFatal("subject");
+                Snap(&d, "idade");
+                auto *date = Find<QDateEdit>(&d, "edtDataNasc");
+                date->setDate(c.date.isValid() ? c.date : date->minimumDate());
+                Find<QPushButton>(&d, "btnTerminar")->click();
+                return d.result();
+            });
+            coverButton("btnIdadeA")->click();
+            SetDialogRunner(old);
+            QCOMPARE(doc().readFloat("Agregado", "DataNascA", -1), c.stored);
+            QCOMPARE(coverButton("btnIdadeA")->text(), QString(c.caption));
+            QCOMPARE(coverButton("btnIdadeA")->isChecked(), c.pressed);
+        }
+    }
+
+    // ---- The whole household ----
+
+    void householdTypedThroughTheFormsComputesLikeItsDocument()
+    {
+        open({true, "C", {}});
+        auto *catAH = openForm<TFCatAH>("sbtnA");
+        const struct {
+            const char *control;
+            const char *text;
+        } typing[] = {{"C201_A", "25000"}, {"C203_A", "4000"}, {"C204_A", "2750"}, {"C206_A", "300"},
+                      {"C211_B", "9000"},  {"C213_B", "500"},  {"C201_C", "3000"}};
+        for (const auto &t : typing)
+            type(catAH->amount(t.control), t.text);
+        closeForm(catAH);
+        auto *abat = openForm<TFAbatDed>("sbtnDed");
+        type(Find<TNFCurrencyEdit>(abat, "Ed230"), "1200");
+        type(Find<TNFCurrencyEdit>(abat, "Ed232"), "800");
+        type(Find<TNFCurrencyEdit>(abat, "Ed234"), "2500");
+        Find<QSpinBox>(abat, "seNumDepsEdu")->setValue(1);
+        closeForm(abat);
+        const double shown = main->lastResult();
+        QVERIFY(shown != 0);
+
+        // The same return written key by key.
+        IniFile expected(dir->path() + "/expected.irs");
+        ConvertDocument(expected);
+        const std::vector<std::pair<const char *, const char *>> keys = {
+            {"Agregado/EstCivil", "0"},      {"Agregado/DomFiscal", "0"},     {"Agregado/NFC_A", "123456789"},
+            {"Agregado/Nome_SujA", "ANA SILVA"}, {"Agregado/NFC_B", "234567899"}, {"Agregado/Nome_B", "RUI SILVA"},
+            {"Agregado/NFC_C", "500000000"}, {"Agregado/Nome_C", "FILHO C"},  {"Agregado/DepsComRendNaoDefs", "1"},
+            {"AA/201_A", "25000"},           {"AA/203_A", "4000"},            {"Ded_Esp_A/204_A", "2750"},
+            {"Ded_Esp_A/206_A", "300"},      {"HB/211_B", "9000"},            {"HB/213_B", "500"},
+            {"AC/201_C", "3000"},            {"Abatimentos/230", "1200"},     {"Abatimentos/232", "800"},
+            {"Abatimentos/234", "2500"},     {"Abatimentos/NumDepsEdu", "1"}, {"Ded_Esp_A/Quot_Total", "300"},
+        };
+        for (const auto &[sk, value] : keys) {
+            const QString s = QString::fromLatin1(sk);
+            expected.writeString(s.section('/', 0, 0), s.section('/', 1), QString::fromLatin1(value));
+        }
+        TaxEngine engine;
+        engine.setDocument(&expected);
+        engine.RunCalculation(false);
+        QCOMPARE(shown, engine.state().FinalResult);
+
+        // And the working copy, calculated on its own, agrees.
+        TaxEngine again;
+        again.setDocument(&doc());
+        again.RunCalculation(false);
+        QCOMPARE(again.state().FinalResult, shown);
+    }
+
+private:
+    static double DateToDayCountForTest(const QDate &d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+};
+
+QTEST_MAIN(ReturnFormsTest)
+#include "ReturnFormsTest.moc"
