@@ -20,6 +20,20 @@ namespace tav {
 
 namespace {
 
+// The dialog's one button, "&Terminar", at the right under its fields.
+QPushButton *AddFinishButton(QVBoxLayout *layout, QWidget *dialog)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), dialog);
+    finishButton->setObjectName(QStringLiteral("btnTerminar"));
+    finishButton->setAutoDefault(false);
+    buttons->addWidget(finishButton);
+    layout->addLayout(buttons);
+    return finishButton;
+}
+
+
 QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
 {
     auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
@@ -90,13 +104,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
         row += 2;
     }
     layout->addLayout(grid);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), this);
-    finishButton->setObjectName(QStringLiteral("btnTerminar"));
-    finishButton->setAutoDefault(false);
-    buttons->addWidget(finishButton);
-    layout->addLayout(buttons);
+    QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
 
     // Filled first; changes count only afterwards.
@@ -152,13 +160,7 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     explanation->setFrameShape(QFrame::StyledPanel);
     row->addWidget(explanation);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), this);
-    finishButton->setObjectName(QStringLiteral("btnTerminar"));
-    finishButton->setAutoDefault(false);
-    buttons->addWidget(finishButton);
-    layout->addLayout(buttons);
+    QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TIdadesForm::finish);
 
     binder_ = new FieldBinder(this, host_);
