@@ -432,6 +432,7 @@ bool TFMain::openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileL
         list_->deleteLater();
         list_ = nullptr;
     }
+    showHint(QString()); // the list's hint goes with it
     setTitle(choice.title);
     applyStateEnabling();
     setModified(false);
