@@ -646,6 +646,8 @@ void TFMain::tracedCalculation()
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
 }
 
+QByteArray TFMain::lastTrace() const { return traceSink_ ? traceSink_->bytes() : QByteArray(); }
+
 void TFMain::disabilityChanged(QChar letter)
 {
     Q_UNUSED(letter);

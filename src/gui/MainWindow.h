@@ -104,6 +104,8 @@ public:
     void refreshDataButtons();
     void calculate();
     void tracedCalculation();
+    // What the last traced calculation sent to the printer (empty before the first).
+    QByteArray lastTrace() const;
 
 signals:
     // "Gravar" saved the household: entry windows clear their pending-change marks.

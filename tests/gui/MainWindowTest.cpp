@@ -515,6 +515,25 @@ private slots:
             main->grab().save(QString::fromLocal8Bit(shots) + "/cover-" + QTest::currentDataTag() + ".png");
     }
 
+    void ctrlAltF12InTheFirstNumberRunsTheTracedCalculation()
+    {
+        createHousehold();
+        {
+            IniFile doc(householdDir() + "Definitivo.IRS");
+            doc.writeFloat("AA", "201_A", 30000);
+            doc.flush();
+        }
+        QVERIFY(open());
+        main->setResultsPresenter([](TaxEngine &) {});
+        auto *nifA = Find<QLineEdit>(cover(), "NIFA");
+        QTest::keyClick(nifA, Qt::Key_F12, Qt::ControlModifier); // not the combination: no trace
+        QVERIFY(main->lastTrace().isEmpty());
+        QTest::keyClick(nifA, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!main->lastTrace().isEmpty()); // handed to the spooler, when there is one
+        QVERIFY(main->lastResult() != 0);
+        QCOMPARE(Find<QLabel>(cover(), "lblTaxEuros")->text(), MakeTaxDisplay(main->lastResult()).euros);
+    }
+
     void programOptionsAreStoredOnlyAfterConfirmation()
     {
         ScriptedDialogs dialogs;
