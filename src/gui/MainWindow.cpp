@@ -501,8 +501,11 @@ bool TFMain::closeRequest()
         storeCover();
     if (modified_ && saveDialog_ && !saveDialog_())
         return false;
-    if (data_)
+    if (data_) {
+        if (householdOpen_ && !modified_)
+            data_->deleteMapSnapshots(); // as when the household is closed
         data_->deleteWorkingCopy();
+    }
     return true;
 }
 

@@ -315,6 +315,17 @@ private slots:
         QVERIFY(main->action("Seguranças")->isEnabled());
     }
 
+    void closingTheProgramWithAnUnmodifiedHouseholdLeavesNoTemporaryFiles()
+    {
+        createHousehold();
+        QVERIFY(open());
+        main->setModified(false);
+        QVERIFY(main->close());
+        for (const char *file : {"trabalho.irs", "Definitivo-MV.BAK", "Definitivo-RA.BAK"})
+            QVERIFY2(!QFileInfo::exists(householdDir() + file), file);
+        QVERIFY(QFileInfo::exists(householdDir() + "Definitivo.IRS"));
+    }
+
     void closingAModifiedHouseholdAsksAndCanDiscard()
     {
         createHousehold();
