@@ -86,13 +86,16 @@ private:
     QString householdDir() const { return data->householdDirFor(Nif); }
     IniFile savedDocument(const QString &name) const { return IniFile(householdDir() + name); }
 
-    void createHousehold()
+    // A household whose definitive return is of the current layout, with what fill writes into it.
+    void createHousehold(const std::function<void(IniFile &)> &fill = {})
     {
         data->households().insert({{"Num_Cont", Nif}, {"Nome", "ANA SILVA"}, {"Concluido", false}});
         data->createHouseholdFile(Nif);
         // A document of the current layout, so that opening it converts nothing.
         IniFile doc(householdDir() + "Definitivo.IRS");
         ConvertDocument(doc);
+        if (fill)
+            fill(doc);
         doc.flush();
     }
     bool open(bool isNew = false)
@@ -356,15 +359,12 @@ private slots:
 
     void absentSubjectsLoseTheirSectionsAndRefuseTheirAnnexes()
     {
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             doc.writeString("Agregado", "Nome_C", "FILHO");
             for (const char *section : {"AC", "HC", "Ded_Esp_C", "JC"})
                 doc.writeFloat(section, "401", 10);
             doc.writeFloat("AA", "401", 5);
-            doc.flush();
-        }
+        });
         int opened = 0;
         for (const char *button : {"btnCatB", "btnCatD"})
             main->registerEntryWindow(button, [&] { ++opened; });
@@ -401,15 +401,12 @@ private slots:
 
     void disabilityRulesOfTheCoverPage()
     {
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             doc.writeString("Agregado", "NFC_C", "111111111");
             doc.writeString("Agregado", "Nome_C", "FILHO");
             doc.writeString("Agregado", "NFC_D", "222222222");
             doc.writeString("Agregado", "Nome_D", "FILHA");
-            doc.flush();
-        }
+        });
         QVERIFY(open());
         main->setModified(false);
         auto *def80 = Find<QCheckBox>(cover(), "chkDef80C");
@@ -431,15 +428,12 @@ private slots:
 
     void dataButtonsFollowTheFlags()
     {
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             doc.writeBool("Capitais", "Dados", true);
             doc.writeBool("Anexo-H", "Dados7A", true);
             doc.writeBool("B2A-Org", "Dados3", true);
             doc.writeFloat("Agregado", "DataNascA", 25000); // 1968
-            doc.flush();
-        }
+        });
         QVERIFY(open());
         QVERIFY(Find<QPushButton>(cover(), "sbtnE")->isChecked());
         QVERIFY(!Find<QPushButton>(cover(), "sbtnF")->isChecked());
@@ -467,12 +461,9 @@ private slots:
 
     void calculationUpdatesTheTaxDisplay()
     {
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             doc.writeFloat("AA", "201_A", 30000);
-            doc.flush();
-        }
+        });
         QVERIFY(open());
         int presented = 0;
         main->setResultsPresenter([&](TaxEngine &) { ++presented; });
@@ -493,9 +484,7 @@ private slots:
     void theCoverPageFitsTheSmallestScreen()
     {
         QFETCH(QSize, window);
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             const char *people[][2] = {{"B", "MARIA DOS ANJOS FERREIRA DA SILVA"}, {"C", "JOÃO PEDRO FERREIRA DA SILVA"},
                                        {"D", "ANA RITA FERREIRA DA SILVA"}, {"E", "TOMÁS FERREIRA DA SILVA"}};
             for (auto &p : people) {
@@ -506,8 +495,7 @@ private slots:
             doc.writeBool("Agregado", "Def80D", true);
             doc.writeBool("Capitais", "Dados", true);
             doc.writeFloat("AA", "201_A", 25000);
-            doc.flush();
-        }
+        });
         main->resize(window);
         QVERIFY(open());
         QApplication::processEvents();
@@ -528,12 +516,9 @@ private slots:
 
     void ctrlAltF12InTheFirstNumberRunsTheTracedCalculation()
     {
-        createHousehold();
-        {
-            IniFile doc(householdDir() + "Definitivo.IRS");
+        createHousehold([](IniFile &doc) {
             doc.writeFloat("AA", "201_A", 30000);
-            doc.flush();
-        }
+        });
         QVERIFY(open());
         main->setResultsPresenter([](TaxEngine &) {});
         auto *nifA = Find<QLineEdit>(cover(), "NIFA");
