@@ -1,5 +1,5 @@
 #include "annex/AnnexCountsDialog.h"
-#include "annex/DialogRunner.h"
+#include "DialogRunner.h"
 #include "FakeAnnexHost.h"
 #include "MessageService.h"
 

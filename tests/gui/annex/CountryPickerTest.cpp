@@ -1,5 +1,5 @@
 #include "annex/CountryPicker.h"
-#include "annex/DialogRunner.h"
+#include "DialogRunner.h"
 #include "IniFile.h"
 
 #include <QFile>
