@@ -1,4 +1,5 @@
 #include "CoverPageWidget.h"
+#include "ScreenText.h"
 
 #include "Helpers.h"
 
@@ -22,7 +23,7 @@ namespace {
 const QColor PanelColour(87, 155, 196);
 const QColor SubjectPanelColour(222, 232, 242);
 
-QString Caption(const char *text) { return QString::fromUtf8(text).remove(QLatin1Char('\r')); }
+QString Caption(const char *text) { return ScreenText(QString::fromUtf8(text)); }
 
 QString SubjectTitle(QChar letter)
 {

@@ -1,4 +1,5 @@
 #include "GuiMessages.h"
+#include "ScreenText.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,8 +20,7 @@ MessageButton GuiMessages::show(const MessageRequest &request)
     case MessageKind::Confirmation: icon = QMessageBox::Question; break;
     }
     // Texts of the program often begin with a carriage return, which only adds a blank line.
-    QString text = request.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString text = ScreenText(request.text);
     while (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, QApplication::activeWindow());

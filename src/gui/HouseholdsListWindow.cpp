@@ -1,4 +1,5 @@
 #include "HouseholdsListWindow.h"
+#include "ScreenText.h"
 
 #include "DialogRunner.h"
 
@@ -57,11 +58,6 @@ protected:
     }
 };
 
-// Texts of the program carry Windows line breaks; widgets want plain ones.
-QString shown(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
 
 struct ButtonSpec {
     const char *caption;
@@ -146,7 +142,7 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
     header_->resizeSection(HouseholdsModel::NifColumn, fm.horizontalAdvance(QStringLiteral("0000000000")) + 16);
     header_->resizeSection(HouseholdsModel::FinishedColumn, fm.horizontalAdvance(QStringLiteral(" Concluido")) + 24);
     header_->setSectionResizeMode(HouseholdsModel::NameColumn, QHeaderView::Stretch);
-    grid_->setToolTip(shown(QStringLiteral("Para seleccionar um Agregado, clique sobre a linha correspondente.\r\nPara marcar/desmarcar como concluido use o botão direito do rato.")));
+    grid_->setToolTip(ScreenText(QStringLiteral("Para seleccionar um Agregado, clique sobre a linha correspondente.\r\nPara marcar/desmarcar como concluido use o botão direito do rato.")));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -171,7 +167,7 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
         finishedMenu_->popup(grid_->viewport()->mapToGlobal(pos));
     });
 
-    auto *emptyLabel = new ClickableLabel(shown(HouseholdTexts::emptyListLabel()), stack_);
+    auto *emptyLabel = new ClickableLabel(ScreenText(HouseholdTexts::emptyListLabel()), stack_);
     emptyLabel->setObjectName(QStringLiteral("lblListaVazia"));
     emptyLabel->setAlignment(Qt::AlignCenter);
     emptyLabel->setWordWrap(true);

@@ -1,4 +1,5 @@
 #include "MainDialogs.h"
+#include "ScreenText.h"
 
 #include "Helpers.h"
 #include "MessageService.h"
@@ -33,8 +34,7 @@ TYearDialog::TYearDialog(int year, QWidget *parent) : QDialog(parent)
     row->addWidget(spin_);
     row->addStretch(1);
     layout->addLayout(row);
-    auto *note = new QLabel(QStringLiteral("Esta aplicação permite o preenchimento de declarações cujos dados\r\nsejam referentes a anos anteriores a 2001. No entanto, e de acordo \r\ncom as disposições legais em vigor, todos os valores limite, taxas a \r\naplicar e impressos a utilizar são os correspondentes ao ano 2001.")
-                                .remove(QLatin1Char('\r')),
+    auto *note = new QLabel(ScreenText(QStringLiteral("Esta aplicação permite o preenchimento de declarações cujos dados\r\nsejam referentes a anos anteriores a 2001. No entanto, e de acordo \r\ncom as disposições legais em vigor, todos os valores limite, taxas a \r\naplicar e impressos a utilizar são os correspondentes ao ano 2001.")),
                             this);
     layout->addWidget(note);
     auto *buttons = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "SaveDialogs.h"
+#include "ScreenText.h"
 
 #include "CasePath.h"
 #include "DataModule.h"
@@ -65,7 +66,7 @@ TSimulationNameDialog::TSimulationNameDialog(Mode mode, DataModule &data, bool d
     setObjectName(QStringLiteral("SimulationNameDialog"));
     setWindowTitle(mode == Mode::Open ? QStringLiteral("Criar nova simulação") : QStringLiteral("Gravar como nova Simulação"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("\r\nIntroduza a Descrição da Nova Simulação\r\n(Máx. 20 Caracteres)").remove(QLatin1Char('\r')), this);
+    auto *label = new QLabel(ScreenText(QStringLiteral("\r\nIntroduza a Descrição da Nova Simulação\r\n(Máx. 20 Caracteres)")), this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     name_ = new QLineEdit(this);

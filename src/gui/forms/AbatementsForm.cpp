@@ -1,4 +1,5 @@
 #include "AbatementsForm.h"
+#include "ScreenText.h"
 
 #include "GeneralInfoFields.h"
 #include "annex/AnnexHost.h"
@@ -45,8 +46,6 @@ QString Caption(int box)
     return QString();
 }
 
-// A label shows "\r\n" as one line break.
-QString Shown(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
 QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
 {
@@ -96,7 +95,7 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     grid->setVerticalSpacing(3);
     int row = 0;
     for (int box = 229; box <= 241; ++box, ++row) {
-        auto *caption = new QLabel(Shown(Caption(box)), page);
+        auto *caption = new QLabel(ScreenText(Caption(box)), page);
         caption->setWordWrap(true);
         TNFCurrencyEdit *edit = Amount(QStringLiteral("Ed%1").arg(box), page);
         caption->setBuddy(edit);

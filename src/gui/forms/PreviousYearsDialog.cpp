@@ -1,4 +1,5 @@
 #include "PreviousYearsDialog.h"
+#include "ScreenText.h"
 
 #include "GeneralInfoFields.h"
 #include "Helpers.h"
@@ -65,8 +66,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Heading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
     auto *explanation = new QLabel(
-        QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")
-            .replace(QLatin1String("\r\n"), QLatin1String("\n")),
+        ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")),
         this);
     layout->addWidget(explanation);
 
@@ -154,8 +154,7 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     left->addWidget(date);
     left->addStretch();
     row->addLayout(left);
-    auto *explanation = new QLabel(QStringLiteral(" A idade serve apenas para efectuar o cálculo do \r\n benefício fiscal correspondente a P.P.R. \r\n Se não tiver efectuado quaisquer aplicações deste \r\n tipo não é necessário preencher este campo.")
-                                       .replace(QLatin1String("\r\n"), QLatin1String("\n")),
+    auto *explanation = new QLabel(ScreenText(QStringLiteral(" A idade serve apenas para efectuar o cálculo do \r\n benefício fiscal correspondente a P.P.R. \r\n Se não tiver efectuado quaisquer aplicações deste \r\n tipo não é necessário preencher este campo.")),
                                    this);
     explanation->setFrameShape(QFrame::StyledPanel);
     row->addWidget(explanation);
