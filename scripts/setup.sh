@@ -6,7 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAVESSA_BUILD_DIR:-$here/build}"
 
 packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils)
+          zlib1g-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils
+          qt6-translations-l10n openbox xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
