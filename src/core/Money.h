@@ -7,6 +7,10 @@ namespace tav {
 // Escudos per euro, the fixed conversion rate.
 constexpr double EscudosPerEuro = 200.482;
 
+// The largest amount a return can hold: what the official form's amount boxes show whole (nine digits of euros
+// and the cents). Larger amounts are refused when typed and reported when read from a document.
+constexpr double MaxAmount = 999999999.99;
+
 // Amount texts with the program's separators ("," decimal, "." thousands), whatever the system's locale.
 // A value that rounds to zero never shows a minus sign.
 
