@@ -14,6 +14,12 @@ constexpr double DisabilityCapCategoryHArmedForces = 9866.22;
 constexpr double DisabilityOver80CapFactor = 1.15;         // caps raised by 15% above 79% disability
 constexpr double DisabilityShareCategoryA = 0.5;           // the benefit is half of the gross (A and B)
 constexpr double DisabilityShareCategoryH = 0.3;
+// Employment income before the 50% benefit: twice what the benefit left.
+constexpr double DisabilityBenefitUndoFactor = 2;
+// Pensions before the 30% benefit: what the benefit left is 70% of them.
+constexpr double PensionShareLeftByDisabilityBenefit = 0.7;
+// The agricultural part of annex B income keeps half when the 50% benefit is not capped.
+constexpr double AgriculturalShareLeftByFullBenefit = 0.5;
 
 // Annex B income taxed under the rules of category A, and agricultural income.
 constexpr double AgriculturalShare = 0.6;                  // part of agricultural income that is taxed
@@ -105,6 +111,9 @@ constexpr double RetirementSavingsCap = 648.44;
 constexpr double RetirementSavingsShareOfGross = 0.05;
 constexpr double RetirementFactorUpTo34 = 1.1;
 constexpr double RetirementFactor35To50 = 1.05;
+constexpr int RetirementYoungAgeLast = 34;                 // ages 1 to 34 get the larger factor
+constexpr int RetirementMiddleAgeFirst = 35;               // ages 35 to 50 the smaller one
+constexpr int RetirementMiddleAgeLast = 50;
 constexpr double HousingSavingsShare = 0.25;               // 702
 constexpr double HousingSavingsCap = 549.18;
 constexpr double PrivatisationShare = 0.05;                // 703

@@ -72,7 +72,7 @@ struct RunContext {
     void traceAmount(const QString &label, double value) const;
 };
 
-// Part one: income and specific deductions.
+// Income and specific deductions.
 void AutonomousTaxation(RunContext &c);
 void LossesOfEarlierYears(RunContext &c);
 void CategoryAGross(RunContext &c, int subject);
@@ -90,7 +90,7 @@ void CategoryHSpecificDeduction(RunContext &c, int subject);
 void AgriculturalExemption(RunContext &c);
 void NetIncome(RunContext &c);
 
-// Part two: tax, deductions from the tax and result.
+// Tax, deductions from the tax and result.
 void Abatements(RunContext &c);
 void IsolatedActFlags(RunContext &c);
 void TaxableIncome(RunContext &c);

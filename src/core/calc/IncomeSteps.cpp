@@ -62,7 +62,7 @@ double isolatedActExpenses(const RunContext &c, const QString &section)
 
 } // namespace
 
-// Step 2 (with the autonomous taxation): losses of earlier years, every row.
+// Losses of earlier years, every row.
 void LossesOfEarlierYears(RunContext &c)
 {
     for (auto &row : c.st.CarriedLosses)
@@ -77,7 +77,7 @@ void LossesOfEarlierYears(RunContext &c)
     c.st.CarriedLosses[SubjectA][CatF] = c.amount(QStringLiteral("Prediais"), losses);
 }
 
-// Step 3: employment income, half of it exempt for a disabled subject up to a cap, plus annex B income whose
+// Employment income, half of it exempt for a disabled subject up to a cap, plus annex B income whose
 // holder opted for the rules of category A (60% of agricultural receipts, all of the professional ones).
 void CategoryAGross(RunContext &c, int s)
 {
@@ -126,7 +126,7 @@ void CategoryAGross(RunContext &c, int s)
     c.st.GrossIncome[s][CatA] = result;
 }
 
-// Step 4: the larger of 70% of the gross (between a minimum and a maximum) and the social contributions,
+// The category A specific deduction: the larger of 70% of the gross (between a minimum and a maximum) and the social contributions,
 // plus professional orders up to the maximum, union dues, compensation paid, insurance and judges' training.
 void CategoryASpecificDeduction(RunContext &c, int s)
 {
@@ -138,7 +138,7 @@ void CategoryASpecificDeduction(RunContext &c, int s)
 
     double grossBase = c.st.GrossIncome[s][CatA];
     if (c.disabled[s])
-        grossBase = Round2(2 * grossBase); // undoes the 50% benefit
+        grossBase = Round2(DisabilityBenefitUndoFactor * grossBase);
 
     c.traceLine(QString());
     c.traceLine(QStringLiteral("Deducao especifica Cat. A, Suj. ") + SubjectLetter(s).toUpper());
@@ -220,7 +220,7 @@ void CategoryASpecificDeduction(RunContext &c, int s)
     c.st.SpecificDeductions[s][CatA] = total;
 }
 
-// Step 5: annex B without organised accounts. The professional subcategory is taxed at least at the
+// Annex B without organised accounts. The professional subcategory is taxed at least at the
 // simplified-regime minimum; 60% of the agricultural result counts unless it is an isolated act.
 void CategoryBGross(RunContext &c, int s)
 {
@@ -269,14 +269,14 @@ void CategoryBGross(RunContext &c, int s)
         // The agricultural part shrinks in the proportion the benefit leaves of the gross, so that the
         // agricultural exemption later takes out no more than the agricultural share of what is left: half
         // of it when the benefit is uncapped, the ratio of the gross after and before a capped benefit.
-        agriculturalPart = benefit == half ? Round2(agriculturalPart * 0.5) : Round2(agriculturalPart * (reduced / gross));
+        agriculturalPart = benefit == half ? Round2(agriculturalPart * AgriculturalShareLeftByFullBenefit) : Round2(agriculturalPart * (reduced / gross));
         gross = reduced;
     }
     c.st.AgriculturalB[s] = agriculturalPart; // cleared for every row before the subjects are computed
     c.st.GrossIncome[s][CatB] = std::max(gross, 0.0);
 }
 
-// Step 6: an isolated act or accessory income deducts its expenses, up to a quarter of its receipts.
+// An isolated act or accessory income deducts its expenses, up to a quarter of its receipts.
 void CategoryBIsolatedActExpenses(RunContext &c, int s)
 {
     double expenses = 0;
@@ -286,7 +286,7 @@ void CategoryBIsolatedActExpenses(RunContext &c, int s)
     c.st.GrossIncome[s][CatB] = std::max(c.st.GrossIncome[s][CatB] - std::max(expenses, 0.0), 0.0);
 }
 
-// Step 7: organised accounts; 60% of the agricultural profit counts.
+// Organised accounts; 60% of the agricultural profit counts.
 void CategoryCGross(RunContext &c, int s)
 {
     c.st.AgriculturalOrg[s] = Round2(AgriculturalShare * c.amount(SubjectSection("B1", s, "-Org"), key("146")));
@@ -294,7 +294,7 @@ void CategoryCGross(RunContext &c, int s)
     c.st.GrossBeforeBenefits[s][CatC] = c.st.GrossIncome[s][CatC] = std::max(gross, 0.0);
 }
 
-// Step 8: income imputed under annex D; 60% of the agricultural part counts.
+// Income imputed under annex D; 60% of the agricultural part counts.
 void CategoryDGross(RunContext &c, int s)
 {
     const double gross = Round2(AgriculturalShare * sumOf(c, SubjectSection("D1", s), {"8", "9", "11"})) +
@@ -302,7 +302,7 @@ void CategoryDGross(RunContext &c, int s)
     c.st.GrossBeforeBenefits[s][CatD] = c.st.GrossIncome[s][CatD] = std::max(gross, 0.0);
 }
 
-// Step 9: capital income; income from shares only when the household opted to aggregate it.
+// Capital income; income from shares only when the household opted to aggregate it.
 void CategoryEGross(RunContext &c)
 {
     const QString section = QStringLiteral("Capitais");
@@ -312,20 +312,20 @@ void CategoryEGross(RunContext &c)
     c.st.GrossBeforeBenefits[SubjectA][CatE] = c.st.GrossIncome[SubjectA][CatE] = gross;
 }
 
-// Step 10: property income, the total of the rents.
+// Property income, the total of the rents.
 void CategoryFGross(RunContext &c)
 {
     c.st.GrossBeforeBenefits[SubjectA][CatF] = c.st.GrossIncome[SubjectA][CatF] =
         std::max(c.amount(QStringLiteral("Prediais"), key("RendaTotal")), 0.0);
 }
 
-// Step 11: capital gains that enter the aggregated income.
+// Capital gains that enter the aggregated income.
 void CategoryGGross(RunContext &c)
 {
     c.st.GrossBeforeBenefits[SubjectA][CatG] = c.st.GrossIncome[SubjectA][CatG] = CapitalGainsForSelector(c.gains, 0);
 }
 
-// Step 12: pensions, 30% of them exempt for a disabled subject up to a cap; annuities count in full.
+// Pensions, 30% of them exempt for a disabled subject up to a cap; annuities count in full.
 void CategoryHGross(RunContext &c, int s)
 {
     const QString section = SubjectSection("H", s);
@@ -344,7 +344,7 @@ void CategoryHGross(RunContext &c, int s)
     c.st.GrossIncome[s][CatH] = std::max(pensions - benefit + annuities, 0.0);
 }
 
-// Step 12, after all subjects: the annex H quadro 5 flag follows its amounts.
+// After the pensions of all subjects: the annex H quadro 5 flag follows its amounts.
 void AnnexHPartlyExemptFlag(RunContext &c)
 {
     const QString section = QStringLiteral("Anexo-H");
@@ -354,7 +354,7 @@ void AnnexHPartlyExemptFlag(RunContext &c)
     c.writer.writeFlag(section, QStringLiteral("Dados5"), total > 0);
 }
 
-// Step 13: the pensions deduction, reduced by what the pensions exceed the threshold, plus union dues.
+// The pensions deduction, reduced by what the pensions exceed the threshold, plus union dues.
 void CategoryHSpecificDeduction(RunContext &c, int s)
 {
     const double cap = c.disabled[s] ? Round2(PensionDeduction * PensionDeductionDisabledFactor) : PensionDeduction;
@@ -373,7 +373,7 @@ void CategoryHSpecificDeduction(RunContext &c, int s)
     c.st.SpecificDeductions[s][CatH] = deduction + dues;
 }
 
-// Step 14: a household of small income keeps its agricultural income out of the tax.
+// A household of small income keeps its agricultural income out of the tax.
 void AgriculturalExemption(RunContext &c)
 {
     double income = Sum(c.st.GrossBeforeBenefits) - ColumnSum(c.st.GrossBeforeBenefits, CatB);
@@ -388,7 +388,7 @@ void AgriculturalExemption(RunContext &c)
     }
 }
 
-// Step 16: gross less specific deductions and losses, floored at 0; a disabled subject's deductions are
+// Net income: gross less specific deductions and losses, floored at 0; a disabled subject's deductions are
 // limited to what its benefit left, and its pensions are not floored.
 void NetIncome(RunContext &c)
 {
@@ -399,9 +399,9 @@ void NetIncome(RunContext &c)
             double deduction = st.SpecificDeductions[s][cat];
             if (c.disabled[s]) {
                 if (cat == CatA)
-                    deduction = std::min(2 * gross, deduction);
+                    deduction = std::min(DisabilityBenefitUndoFactor * gross, deduction);
                 else if (cat == CatH)
-                    deduction = std::min(Round2(gross / 0.7), deduction);
+                    deduction = std::min(Round2(gross / PensionShareLeftByDisabilityBenefit), deduction);
                 st.SpecificDeductions[s][cat] = deduction;
             }
             if (c.disabled[s] && cat == CatH) {

@@ -57,7 +57,7 @@ void TaxEngine::RunCalculation(bool withTrace)
 {
     using namespace steps;
 
-    // Step 1: the trace, the cover page into the document, everything cleared.
+    // Start of a run: the trace, the cover page into the document, everything cleared.
     std::unique_ptr<TracePrinter> trace;
     if (withTrace)
         trace = std::make_unique<TracePrinter>(environment_.traceSink);

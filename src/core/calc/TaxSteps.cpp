@@ -24,9 +24,9 @@ QString key(const char *k) { return QLatin1String(k); }
 
 double RetirementSavingsFactor(int age)
 {
-    if (age >= 1 && age <= 34)
+    if (age >= 1 && age <= RetirementYoungAgeLast)
         return RetirementFactorUpTo34;
-    if (age >= 35 && age <= 50)
+    if (age >= RetirementMiddleAgeFirst && age <= RetirementMiddleAgeLast)
         return RetirementFactor35To50;
     return 1;
 }
@@ -187,7 +187,7 @@ void SharePurchases(const RunContext &c, DeductionList &list, const QString &des
 
 } // namespace
 
-// Part two, step 1: autonomous taxation of business expenses and of futures at the special rate.
+// Autonomous taxation of business expenses and of futures at the special rate.
 void AutonomousTaxation(RunContext &c)
 {
     double tax = 0;
@@ -207,7 +207,7 @@ void AutonomousTaxation(RunContext &c)
     c.st.AutonomousTax = tax;
 }
 
-// Step 3: abatements to the income (none for a household abroad).
+// Abatements to the income (none for a household abroad).
 void Abatements(RunContext &c)
 {
     if (c.domicile == TaxDomicile::Abroad) {
@@ -248,13 +248,13 @@ void IsolatedActFlags(RunContext &c)
     }
 }
 
-// Step 5: the net income of every subject and category less the abatements (it may be negative).
+// The net income of every subject and category less the abatements (it may be negative).
 void TaxableIncome(RunContext &c)
 {
     c.st.TaxableIncome = std::max(Sum(c.st.NetIncome), 0.0) - c.st.AbatementsTotal;
 }
 
-// Step 6: the quotient divides the income; exempt income lifts the rate but not the parcel.
+// The tax by the rates: the quotient divides the income; exempt income lifts the rate but not the parcel.
 void RateStep(RunContext &c)
 {
     CalculationState &st = c.st;
@@ -277,10 +277,10 @@ void RateStep(RunContext &c)
     st.TaxByRates = std::max(st.Quotient * (forParcel * st.RateApplied / 100 - st.ParcelApplied), 0.0);
 }
 
-// Step 7.
+// The gross tax: the tax by the rates plus the tax at special rates.
 void GrossTax(RunContext &c) { c.st.GrossTax = c.st.TaxByRates + c.st.SpecialRateTax; }
 
-// Step 8: personal and family deductions, expenses, savings and investment benefits and the dividend tax
+// Deductions from the tax: personal and family deductions, expenses, savings and investment benefits and the dividend tax
 // credit, in the order of the return (none for a household abroad).
 void DeductionsFromTax(RunContext &c)
 {
@@ -389,7 +389,7 @@ void DeductionsFromTax(RunContext &c)
     st.DeductionsFromTax = std::max(list.total(), 0.0);
 }
 
-// Step 9: withholdings of the present subjects (the household's capital, property and gains withholdings go
+// Withholdings of the present subjects (the household's capital, property and gains withholdings go
 // with subject A); payments on account of every row.
 void WithholdingsAndPayments(RunContext &c)
 {
@@ -417,7 +417,7 @@ void WithholdingsAndPayments(RunContext &c)
     }
 }
 
-// Step 10: additions to the tax from annex H quadro 11.
+// Additions to the tax from annex H quadro 11.
 void TaxSurcharges(RunContext &c)
 {
     double total = 0;
@@ -426,7 +426,7 @@ void TaxSurcharges(RunContext &c)
     c.st.TaxSurcharges = total;
 }
 
-// Step 12: when all the household's income is employment income, the tax may not leave a subject less than
+// Minimum income: when all the household's income is employment income, the tax may not leave a subject less than
 // the minimum income. Each included subject's limited tax t is its own gross less the minimum. With one
 // subject, t is accepted when it does not exceed the household's tax. With several, t is compared with the
 // subject's share of the tax: comparing it with the whole tax would let one subject's limited tax exceed
@@ -465,7 +465,7 @@ double MinimumIncomeRule(RunContext &c, double tax)
     return st.MinimumIncomeApplied ? limited : tax;
 }
 
-// Steps 11 to 18: the balance after the deductions, the minimum income, withholdings and payments on
+// The result: the balance after the deductions, the minimum income, withholdings and payments on
 // account, surcharges and autonomous taxation; small amounts are neither charged nor refunded.
 void SettleResult(RunContext &c)
 {
