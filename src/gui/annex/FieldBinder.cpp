@@ -62,10 +62,40 @@ FieldBinder::FieldBinder(QWidget *form, AnnexHost &host) : QObject(form), form_(
 
 IniFile &FieldBinder::doc() const { return host_.document(); }
 
-void FieldBinder::setFields(std::vector<FieldSpec> fields) { fields_ = std::move(fields); }
-void FieldBinder::addFields(const std::vector<FieldSpec> &fields) { fields_.insert(fields_.end(), fields.begin(), fields.end()); }
+void FieldBinder::setFields(std::vector<FieldSpec> fields)
+{
+    fields_ = std::move(fields);
+    indexFields();
+}
+
+void FieldBinder::addFields(const std::vector<FieldSpec> &fields)
+{
+    fields_.insert(fields_.end(), fields.begin(), fields.end());
+    indexFields();
+}
+
+void FieldBinder::indexFields()
+{
+    fieldByName_.clear();
+    for (int i = 0; i < int(fields_.size()); ++i)
+        fieldByName_.insert(fields_[i].control, i);
+}
 void FieldBinder::setSums(std::vector<SumSpec> sums) { sums_ = std::move(sums); }
 void FieldBinder::setFlags(std::vector<FlagSpec> flags) { flags_ = std::move(flags); }
+void FieldBinder::addDerived(const std::vector<DerivedField> &derived) { derived_.insert(derived_.end(), derived.begin(), derived.end()); }
+
+void FieldBinder::addQuadro(const QuadroBinding &binding)
+{
+    addFields(binding.fields);
+    sums_.insert(sums_.end(), binding.sums.begin(), binding.sums.end());
+    addDerived(binding.derived);
+}
+
+const FieldSpec *FieldBinder::fieldNamed(const QString &control) const
+{
+    const auto it = fieldByName_.constFind(control);
+    return it == fieldByName_.constEnd() ? nullptr : &fields_[*it];
+}
 
 QWidget *FieldBinder::control(const QString &name) const
 {
@@ -88,6 +118,12 @@ void FieldBinder::attach()
         controls_.insert(f.control, w);
         fieldIndex_.insert(w, i);
         connectChange(w, f.control);
+        // A box its form shows read-only (a derived box, one written by another page) looks like a control sum.
+        auto *amount = qobject_cast<TNFCurrencyEdit *>(w);
+        if (amount && amount->isReadOnly() && amount->focusPolicy() == Qt::NoFocus) {
+            SetBackground(w, w->palette().color(QPalette::Button));
+            continue;
+        }
         decorate(w);
         if (IsRadioContainer(w)) {
             for (QRadioButton *item : RadioItems(w))
@@ -147,10 +183,34 @@ void FieldBinder::connectChange(QWidget *w, const QString &name)
 
 void FieldBinder::onChanged(const QString &name)
 {
-    if (!loaded_)
+    if (!loaded_ || deriving_)
         return;
     host_.setModified(true);
+    recomputeDerived();
     emit fieldChanged(name);
+}
+
+bool FieldBinder::recomputeDerived()
+{
+    if (derived_.empty())
+        return false;
+    bool changed = false;
+    bool sumsAffected = false;
+    deriving_ = true;
+    ComputeDerived(
+        derived_, [this](const QString &control) { return value(control).toDouble(); },
+        [&](const QString &control, double v) {
+            if (value(control).toDouble() == v)
+                return;
+            changed = true;
+            setValue(control, v);
+            const FieldSpec *f = fieldNamed(control);
+            sumsAffected = sumsAffected || (f && f->sumGroup != 0);
+        });
+    deriving_ = false;
+    if (sumsAffected)
+        recomputeSums();
+    return changed;
 }
 
 QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
@@ -232,11 +292,8 @@ QVariant FieldBinder::value(const QString &name) const
     QWidget *w = control(name);
     if (!w)
         return QVariant();
-    for (const FieldSpec &f : fields_) {
-        if (f.control == name)
-            return readControl(w, f.type);
-    }
-    return readControl(w, EntryType::Amount);
+    const FieldSpec *f = fieldNamed(name);
+    return readControl(w, f ? f->type : EntryType::Amount);
 }
 
 void FieldBinder::setValue(const QString &name, const QVariant &value)
@@ -244,13 +301,8 @@ void FieldBinder::setValue(const QString &name, const QVariant &value)
     QWidget *w = control(name);
     if (!w)
         return;
-    for (const FieldSpec &f : fields_) {
-        if (f.control == name) {
-            writeControl(w, f.type, value);
-            return;
-        }
-    }
-    writeControl(w, EntryType::Amount, value);
+    const FieldSpec *f = fieldNamed(name);
+    writeControl(w, f ? f->type : EntryType::Amount, value);
 }
 
 double FieldBinder::sum(int group) const
@@ -354,6 +406,9 @@ void FieldBinder::load()
                 disableSubject(d);
         }
     }
+    // A derived box stored with another value than its operands give is corrected (and marked modified).
+    if (recomputeDerived())
+        host_.setModified(true);
     recomputeSums();
     loaded_ = true;
 }

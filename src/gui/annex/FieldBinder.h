@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "Quadro.h"
 
 #include <QColor>
 #include <QHash>
@@ -41,6 +42,10 @@ public:
     void addFields(const std::vector<FieldSpec> &fields);
     void setSums(std::vector<SumSpec> sums);
     void setFlags(std::vector<FlagSpec> flags);
+    // Derived boxes: computed from their operands on load and whenever a field changes.
+    void addDerived(const std::vector<DerivedField> &derived);
+    // A quadro's fields, control sums and derived boxes.
+    void addQuadro(const QuadroBinding &binding);
     const std::vector<FieldSpec> &fields() const { return fields_; }
     const std::vector<SumSpec> &sums() const { return sums_; }
     const std::vector<FlagSpec> &flags() const { return flags_; }
@@ -72,6 +77,8 @@ public:
     double sum(int group) const;
     // Recomputes the sums from the amounts; true when one changed (the household is then marked modified).
     bool recomputeSums();
+    // Recomputes the derived boxes; true when one changed.
+    bool recomputeDerived();
 
     // Commits the field being edited: when it adds to a control sum, the sum takes its value now (the delta rule
     // of leaving it), so that a write while the field still has the focus stores a matching sum.
@@ -102,6 +109,8 @@ private:
     QVariant readControl(QWidget *w, EntryType type) const;
     void writeControl(QWidget *w, EntryType type, const QVariant &value);
     const FieldSpec *fieldOf(QObject *w) const;
+    const FieldSpec *fieldNamed(const QString &control) const;
+    void indexFields();
     bool usesSubjectColumns() const;
 
     QWidget *form_;
@@ -109,6 +118,9 @@ private:
     std::vector<FieldSpec> fields_;
     std::vector<SumSpec> sums_;
     std::vector<FlagSpec> flags_;
+    std::vector<DerivedField> derived_;
+    QHash<QString, int> fieldByName_;
+    bool deriving_ = false;
     QHash<QString, QPointer<QWidget>> controls_;
     QHash<QObject *, int> fieldIndex_;
     ControlSums sumTracker_;

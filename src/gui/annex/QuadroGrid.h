@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Quadro.h"
+
+class QWidget;
+
+namespace tav {
+
+// The widgets of a quadro, made from its table: the heading ("Quadro 4 - Apuramento do Rendimento"), one line
+// per row with its box number, caption and one editor per column (a currency edit for amounts, read-only for
+// derived boxes), the subject column headings and the control-sum line. Editors are named as the binding of the
+// same quadro names them (BindQuadro), so a binder built from that binding finds every one.
+QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent);
+
+// The width of an amount box that shows the largest amount whole, in euros and in escudos.
+int AmountBoxWidth(const QWidget *reference);
+
+} // namespace tav

@@ -1,0 +1,64 @@
+#include "QuadroPage.h"
+
+#include "QuadroGrid.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+QuadroPage::QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm *menu)
+    : AnnexForm(host, definition.kind, menu)
+{
+    setObjectName(definition.objectName);
+    setWindowTitle(definition.title);
+    page_ = MakeFormPage(this);
+
+    int firstSumGroup = 1;
+    for (const Quadro &quadro : definition.quadros) {
+        page_.body->addWidget(BuildQuadroGrid(quadro, subject(), page_.page));
+        const QuadroBinding binding = BindQuadro(quadro, subject(), firstSumGroup);
+        firstSumGroup += int(QuadroColumns(quadro).size());
+        binder().addQuadro(binding);
+    }
+    page_.body->addStretch();
+
+    if (!definition.flag.key.isEmpty()) {
+        FlagSpec flag = definition.flag;
+        flag.section = ForSubject(flag.section, subject());
+        binder().setFlags({flag});
+    }
+
+    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
+    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
+    page_.buttons->addStretch();
+    page_.buttons->addWidget(btnTerminar_);
+    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
+        btnTerminar_->setFocus();
+        close();
+    });
+
+    // Binding now makes a table that names a missing box fail while the page is built.
+    binder().attach();
+    FitFormPage(this, page_, host, 0);
+}
+
+QWidget *QuadroPage::firstField()
+{
+    for (const FieldSpec &f : binder().fields()) {
+        QWidget *w = binder().control(f.control);
+        if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+void QuadroPage::beforeLoad() { FitFormPage(this, page_, host(), 0); }
+
+void QuadroPage::afterLoad()
+{
+    if (QWidget *first = firstField())
+        first->setFocus();
+}
+
+} // namespace tav
