@@ -1,7 +1,5 @@
 #pragma once
 
-#include "MemTable.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -40,9 +38,5 @@ int AgeOn1January2001(double birthDayCount);
 // Walks dir and its subdirectories; adds the directory (with a trailing "/") of every file named fileName
 // without regard to case.
 void FindFileDirs(const QString &dir, const QString &fileName, QStringList &list);
-
-// An in-memory table kept in a section of an INI file: Registos, Campos, and "row.Field" keys.
-void SaveTableToSection(const MemTable &table, const QString &iniFileName, const QString &section);
-void LoadTableFromSection(MemTable &table, const QString &iniFileName, const QString &section);
 
 } // namespace tav

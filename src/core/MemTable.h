@@ -38,4 +38,8 @@ struct MemTable {
 MemTable MakeMemAnxF();
 MemTable MakeMemG1();
 
+// An in-memory table kept in a section of an INI file: Registos, Campos, and "row.Field" keys.
+void SaveTableToSection(const MemTable &table, const QString &iniFileName, const QString &section);
+void LoadTableFromSection(MemTable &table, const QString &iniFileName, const QString &section);
+
 } // namespace tav

@@ -1,4 +1,5 @@
 #include "Helpers.h"
+#include "MemTable.h"
 #include "MessageService.h"
 
 #include <QDir>
