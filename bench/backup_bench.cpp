@@ -1,6 +1,6 @@
 // Backs up household files at the fastest compression level and times `gzip -1` over the same bytes in the
 // same run. Usage: backup_bench [megabytes=200] [runs=3]. The data is generated in a temporary folder.
-#include "BackupFile.h"
+#include "backup/BackupFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

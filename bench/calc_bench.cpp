@@ -4,10 +4,10 @@
 //
 // Usage: calc_bench [--documents=N] [benchmark options]. The documents are generated in a temporary folder.
 
-#include "CalculationJson.h"
-#include "DocumentConversion.h"
-#include "IniFile.h"
-#include "TaxEngine.h"
+#include "calc/CalculationJson.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
+#include "calc/TaxEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

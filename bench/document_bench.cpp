@@ -1,9 +1,9 @@
 // Opening a realistic declaration document (working copy, parse, conversion, the document's tables) and
 // reading and writing 2,000 keys.
-#include "DataModule.h"
-#include "DocumentConversion.h"
-#include "IniFile.h"
-#include "MessageService.h"
+#include "store/DataModule.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The households list with 10,000 households: from opening the tables to a list ready to show, ordering by
 // name, one step of the incremental search, and rebuilding the list from 10,000 household folders.
-#include "DataModule.h"
-#include "Households.h"
-#include "IniFile.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "store/DataModule.h"
+#include "households/Households.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

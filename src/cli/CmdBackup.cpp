@@ -1,9 +1,9 @@
 // The backup, restore and list commands: thin wrappers over the backup archive component.
 #include "Commands.h"
 
-#include "ArchiveNames.h"
-#include "BackupFile.h"
-#include "CasePath.h"
+#include "backup/ArchiveNames.h"
+#include "backup/BackupFile.h"
+#include "document/CasePath.h"
 
 #include <QFileInfo>
 #include <map>

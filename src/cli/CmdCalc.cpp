@@ -2,13 +2,13 @@
 
 #include "Commands.h"
 
-#include "CalculationJson.h"
-#include "DocumentConversion.h"
-#include "IniFile.h"
-#include "Money.h"
-#include "ReportRenderer.h"
-#include "ResultsReport.h"
-#include "TaxEngine.h"
+#include "calc/CalculationJson.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
+#include "text/Money.h"
+#include "report/ReportRenderer.h"
+#include "report/ResultsReport.h"
+#include "calc/TaxEngine.h"
 
 #include <QFile>
 #include <QFileInfo>

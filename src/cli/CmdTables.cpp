@@ -1,8 +1,8 @@
 // tavessa-cli tables --data DIR [--rebuild]: the program's table check on a data directory.
 #include "Commands.h"
 
-#include "DataModule.h"
-#include "EnsureTable.h"
+#include "store/DataModule.h"
+#include "store/EnsureTable.h"
 
 #include <QDir>
 #include <QFileInfo>

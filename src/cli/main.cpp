@@ -1,7 +1,7 @@
 #include "Commands.h"
 
-#include "MessageService.h"
-#include "Version.h"
+#include "app/MessageService.h"
+#include "app/Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

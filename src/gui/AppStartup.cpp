@@ -1,15 +1,15 @@
 #include "AppStartup.h"
 
-#include "DataModule.h"
+#include "store/DataModule.h"
 #include "backup/BackupCommandForm.h"
 #include "forms/ReturnForms.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "Version.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/Version.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "CoverPageWidget.h"
 #include "ScreenText.h"
 
-#include "Helpers.h"
+#include "text/Helpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoverPage.h"
+#include "households/CoverPage.h"
 
 #include <QFrame>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EnsureTable.h"
-#include "MessageService.h"
+#include "store/EnsureTable.h"
+#include "app/MessageService.h"
 
 #include <QDialog>
 

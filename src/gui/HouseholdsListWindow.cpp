@@ -3,15 +3,15 @@
 
 #include "DialogRunner.h"
 
-#include "DataModule.h"
-#include "FileLock.h"
-#include "HouseholdListReport.h"
-#include "ReportRenderer.h"
+#include "store/DataModule.h"
+#include "store/FileLock.h"
+#include "report/HouseholdListReport.h"
+#include "report/ReportRenderer.h"
 #include "PreviewPlacement.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
-#include "Table.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
+#include "store/Table.h"
 #include "households/HouseholdDialogs.h"
 #include "households/HouseholdsModel.h"
 

@@ -1,9 +1,9 @@
 #include "MainDialogs.h"
 #include "ScreenText.h"
 
-#include "Helpers.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "text/Helpers.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>

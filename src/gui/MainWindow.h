@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaxEngine.h"
+#include "calc/TaxEngine.h"
 #include "annex/AnnexHost.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "SaveDialogs.h"
 #include "ScreenText.h"
 
-#include "CasePath.h"
-#include "DataModule.h"
+#include "document/CasePath.h"
+#include "store/DataModule.h"
 #include "DialogRunner.h"
-#include "MessageService.h"
-#include "Simulations.h"
+#include "app/MessageService.h"
+#include "households/Simulations.h"
 
 #include <QApplication>
 #include <QFileInfo>

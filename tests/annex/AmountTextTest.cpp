@@ -1,4 +1,4 @@
-#include "AmountText.h"
+#include "annex/AmountText.h"
 
 #include <gtest/gtest.h>
 

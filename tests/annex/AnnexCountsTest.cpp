@@ -1,4 +1,4 @@
-#include "AnnexCounts.h"
+#include "annex/AnnexCounts.h"
 #include "DocSupport.h"
 
 #include <gtest/gtest.h>

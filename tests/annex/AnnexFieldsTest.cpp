@@ -1,4 +1,4 @@
-#include "AnnexFields.h"
+#include "annex/AnnexFields.h"
 #include "DocSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "CountryList.h"
-#include "IniFile.h"
+#include "annex/CountryList.h"
+#include "document/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QString>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "Quadro.h"
+#include "annex/Quadro.h"
 
 #include <gtest/gtest.h>
 

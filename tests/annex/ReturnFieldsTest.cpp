@@ -1,7 +1,7 @@
-#include "CategoryAHFields.h"
+#include "annex/CategoryAHFields.h"
 #include "DocSupport.h"
-#include "GeneralInfoFields.h"
-#include "Helpers.h"
+#include "annex/GeneralInfoFields.h"
+#include "text/Helpers.h"
 
 #include <gtest/gtest.h>
 

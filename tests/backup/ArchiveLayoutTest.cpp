@@ -1,8 +1,8 @@
 // The archive's bytes: what a backup writes, and what a restore accepts, laid out by hand.
 #include "BackupTestSupport.h"
 
-#include "ArchiveNames.h"
-#include "DosDateTime.h"
+#include "backup/ArchiveNames.h"
+#include "backup/DosDateTime.h"
 
 #include <QFileInfo>
 

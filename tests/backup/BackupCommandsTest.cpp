@@ -1,8 +1,8 @@
 // The drive checks of the backup and restore commands and their runs, on folders standing for the media.
-#include "BackupCommands.h"
+#include "backup/BackupCommands.h"
 #include "BackupTestSupport.h"
-#include "ArchiveNames.h"
-#include "MessageService.h"
+#include "backup/ArchiveNames.h"
+#include "app/MessageService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The backup operation: choosing the files, volume limits, cancelling and write failures.
 #include "BackupTestSupport.h"
 
-#include "ArchiveNames.h"
+#include "backup/ArchiveNames.h"
 
 #include <QDir>
 #include <QFile>

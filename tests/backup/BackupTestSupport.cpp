@@ -1,6 +1,6 @@
 #include "BackupTestSupport.h"
 
-#include "ArchiveNames.h"
+#include "backup/ArchiveNames.h"
 
 #include <QDir>
 #include <QFile>

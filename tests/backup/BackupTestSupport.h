@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackupFile.h"
-#include "MessageService.h"
+#include "backup/BackupFile.h"
+#include "app/MessageService.h"
 
 #include <QByteArray>
 #include <QDateTime>

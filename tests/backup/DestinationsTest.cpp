@@ -1,6 +1,6 @@
 // The mounted file systems offered as backup destinations, and their kinds, from a mount table text and a
 // fake /sys tree.
-#include "Destinations.h"
+#include "backup/Destinations.h"
 
 #include <QDir>
 #include <QFile>

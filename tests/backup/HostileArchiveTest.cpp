@@ -2,8 +2,8 @@
 // destination folder.
 #include "BackupTestSupport.h"
 
-#include "DosDateTime.h"
-#include "MessageService.h"
+#include "backup/DosDateTime.h"
+#include "app/MessageService.h"
 
 #include <QDir>
 #include <QDirIterator>

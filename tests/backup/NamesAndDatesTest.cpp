@@ -1,8 +1,8 @@
 // Volume names, the mapping of stored names to local paths, and packed MS-DOS dates.
-#include "ArchiveNames.h"
-#include "BackupTypes.h"
-#include "DosDateTime.h"
-#include "FileListText.h"
+#include "backup/ArchiveNames.h"
+#include "backup/BackupTypes.h"
+#include "backup/DosDateTime.h"
+#include "backup/FileListText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Backups restored again: contents, dates, volumes and the file list.
 #include "BackupTestSupport.h"
 
-#include "ArchiveNames.h"
-#include "DosDateTime.h"
-#include "FileListText.h"
+#include "backup/ArchiveNames.h"
+#include "backup/DosDateTime.h"
+#include "backup/FileListText.h"
 
 #include <QBuffer>
 #include <QDir>

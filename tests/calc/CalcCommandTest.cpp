@@ -2,9 +2,9 @@
 
 #include "CalcTestSupport.h"
 #include "TestSupport.h"
-#include "CalculationJson.h"
-#include "DocumentConversion.h"
-#include "Rounding.h"
+#include "calc/CalculationJson.h"
+#include "document/DocumentConversion.h"
+#include "text/Rounding.h"
 
 #include <QDir>
 #include <QFile>

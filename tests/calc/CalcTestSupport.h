@@ -2,9 +2,9 @@
 
 // Small declaration documents built in memory and a run of the engine over them.
 
-#include "CapitalGains.h"
-#include "IniFile.h"
-#include "TaxEngine.h"
+#include "calc/CapitalGains.h"
+#include "document/IniFile.h"
+#include "calc/TaxEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // hand. Category E income (no specific deduction) sets the taxable income exactly.
 
 #include "CalcTestSupport.h"
-#include "RateTable.h"
+#include "calc/RateTable.h"
 
 #include <cmath>
 

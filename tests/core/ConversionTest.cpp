@@ -1,5 +1,5 @@
-#include "DocumentConversion.h"
-#include "IniFile.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
 
 #include <gtest/gtest.h>
 

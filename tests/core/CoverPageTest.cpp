@@ -1,6 +1,6 @@
-#include "CoverPage.h"
-#include "IniFile.h"
-#include "Simulations.h"
+#include "households/CoverPage.h"
+#include "document/IniFile.h"
+#include "households/Simulations.h"
 
 #include <QDir>
 #include <QFile>

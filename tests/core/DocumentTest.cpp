@@ -1,6 +1,6 @@
-#include "DataModule.h"
-#include "MessageService.h"
-#include "TableDefs.h"
+#include "store/DataModule.h"
+#include "app/MessageService.h"
+#include "store/TableDefs.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Helpers.h"
-#include "MemTable.h"
-#include "MessageService.h"
+#include "text/Helpers.h"
+#include "store/MemTable.h"
+#include "app/MessageService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "CasePath.h"
-#include "DataModule.h"
-#include "FileLock.h"
-#include "Households.h"
-#include "IniFile.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "document/CasePath.h"
+#include "store/DataModule.h"
+#include "store/FileLock.h"
+#include "households/Households.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QDir>
 #include <QFile>

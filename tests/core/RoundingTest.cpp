@@ -1,4 +1,4 @@
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "MessageService.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "Version.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/Version.h"
 
 #include <QDir>
 #include <QSettings>

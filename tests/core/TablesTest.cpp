@@ -1,7 +1,7 @@
-#include "DataModule.h"
-#include "EnsureTable.h"
-#include "MessageService.h"
-#include "TableDefs.h"
+#include "store/DataModule.h"
+#include "store/EnsureTable.h"
+#include "app/MessageService.h"
+#include "store/TableDefs.h"
 
 #include <QDir>
 #include <QFile>

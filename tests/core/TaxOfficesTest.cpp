@@ -1,8 +1,8 @@
 // The tax offices that come with the program fill the common tax offices table.
-#include "DataModule.h"
-#include "MessageService.h"
-#include "TableDefs.h"
-#include "TaxOffices.h"
+#include "store/DataModule.h"
+#include "app/MessageService.h"
+#include "store/TableDefs.h"
+#include "reference/TaxOffices.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
-#include "CoverPage.h"
+#include "households/CoverPage.h"
 #include "CoverPageWidget.h"
-#include "DataModule.h"
-#include "DocumentConversion.h"
+#include "store/DataModule.h"
+#include "document/DocumentConversion.h"
 #include "DialogRunner.h"
-#include "FileLock.h"
+#include "store/FileLock.h"
 #include "HouseholdsListWindow.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 #include "MainDialogs.h"
 #include "MainWindow.h"
-#include "MessageService.h"
+#include "app/MessageService.h"
 #include "SaveDialogs.h"
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QAction>
 #include <QApplication>

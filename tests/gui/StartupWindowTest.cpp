@@ -1,10 +1,10 @@
 #include "AppStartup.h"
-#include "DataModule.h"
+#include "store/DataModule.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Euro, escudo and percentage texts.
 
-#include "Money.h"
+#include "text/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Laying out report documents: tables across pages, footers, wrapping, page breaks and clipped texts.
 
-#include "HouseholdListReport.h"
-#include "ReportRenderer.h"
+#include "report/HouseholdListReport.h"
+#include "report/ReportRenderer.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>

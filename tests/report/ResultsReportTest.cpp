@@ -1,10 +1,10 @@
 // The figures of the results screen and the summary and detailed statements, for worked households.
 
 #include "CalcTestSupport.h"
-#include "Money.h"
-#include "ReportRenderer.h"
-#include "ResultsFigures.h"
-#include "ResultsReport.h"
+#include "text/Money.h"
+#include "report/ReportRenderer.h"
+#include "report/ResultsFigures.h"
+#include "report/ResultsReport.h"
 
 using namespace tav;
 using namespace tav::report;

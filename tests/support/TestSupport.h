@@ -2,7 +2,7 @@
 
 // What the tests of several areas share: valid taxpayer numbers and a private settings and data folder.
 
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "AmountText.h"
 
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "text/Money.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "AnnexCounts.h"
 
-#include "IniFile.h"
+#include "document/IniFile.h"
+#include "document/DocumentNames.h"
 
 #include <algorithm>
 
@@ -57,14 +58,14 @@ AnnexCounts ComputeAnnexCounts(const IniFile &doc)
     c[1] = CountSections(doc, {1, 2}, QStringLiteral("B"), QStringLiteral("-Org"),
                          {"Dados1", "Dados2", "Dados3", "Dados4"});
     c[2] = CountSections(doc, {1, 2}, QStringLiteral("D"), QString(), {"Dados1", "Dados2"});
-    c[3] = doc.sectionExists(QStringLiteral("Capitais")) && doc.readBool(QStringLiteral("Capitais"), QStringLiteral("Dados")) ? 1 : 0;
-    c[4] = doc.sectionExists(QStringLiteral("Prediais")) && doc.readBool(QStringLiteral("Prediais"), QStringLiteral("Dados")) ? 1 : 0;
-    c[5] = AnyFlag(doc, QStringLiteral("Anexo-G"), {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}) ? 1 : 0;
-    if (doc.sectionExists(QStringLiteral("Accoes"))) {
-        const int rows = std::max(0, doc.readInteger(QStringLiteral("Accoes"), QStringLiteral("Registos")));
+    c[3] = doc.sectionExists(section::CapitalIncome) && doc.readBool(section::CapitalIncome, QStringLiteral("Dados")) ? 1 : 0;
+    c[4] = doc.sectionExists(section::PropertyIncome) && doc.readBool(section::PropertyIncome, QStringLiteral("Dados")) ? 1 : 0;
+    c[5] = AnyFlag(doc, section::AnnexG, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}) ? 1 : 0;
+    if (doc.sectionExists(section::Shares)) {
+        const int rows = std::max(0, doc.readInteger(section::Shares, QStringLiteral("Registos")));
         c[6] = (rows + ShareRowsPerG1Sheet - 1) / ShareRowsPerG1Sheet;
     }
-    c[7] = AnyFlag(doc, QStringLiteral("Anexo-H"), {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"})
+    c[7] = AnyFlag(doc, section::AnnexH, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"})
         ? 1 : 0;
     c[8] = 0;
     int j = 0;
@@ -81,14 +82,14 @@ AnnexCounts ComputeAnnexCounts(const IniFile &doc)
 
 bool AnnexCountsStored(const IniFile &doc)
 {
-    return doc.sectionExists(QStringLiteral("Anexos"));
+    return doc.sectionExists(section::AnnexCounts);
 }
 
 AnnexCounts ReadAnnexCounts(const IniFile &doc)
 {
     AnnexCounts c;
     for (int i = 0; i < AnnexCounts::Size; ++i)
-        c[i] = std::clamp(doc.readInteger(QStringLiteral("Anexos"), QString::fromLatin1(AnnexCounts::keys()[i])), 0, 99);
+        c[i] = std::clamp(doc.readInteger(section::AnnexCounts, QString::fromLatin1(AnnexCounts::keys()[i])), 0, 99);
     return c;
 }
 
@@ -100,7 +101,7 @@ AnnexCounts StoredOrComputedAnnexCounts(const IniFile &doc)
 void WriteAnnexCounts(IniFile &doc, const AnnexCounts &counts)
 {
     for (int i = 0; i < AnnexCounts::Size; ++i)
-        doc.writeInteger(QStringLiteral("Anexos"), QString::fromLatin1(AnnexCounts::keys()[i]), counts[i]);
+        doc.writeInteger(section::AnnexCounts, QString::fromLatin1(AnnexCounts::keys()[i]), counts[i]);
 }
 
 } // namespace tav

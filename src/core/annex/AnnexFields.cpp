@@ -1,7 +1,8 @@
 #include "AnnexFields.h"
 
-#include "IniFile.h"
-#include "Rounding.h"
+#include "document/IniFile.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ bool HoldsData(EntryType type, const QVariant &value)
 
 bool SubjectBApplies(const IniFile &doc)
 {
-    const int civil = doc.readInteger(QStringLiteral("Agregado"), QStringLiteral("EstCivil"), 1);
+    const int civil = doc.readInteger(section::Household, QStringLiteral("EstCivil"), 1);
     return civil == 0 || civil == 3;
 }
 

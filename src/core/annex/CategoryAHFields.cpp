@@ -1,7 +1,8 @@
 #include "CategoryAHFields.h"
 
-#include "IniFile.h"
-#include "Rounding.h"
+#include "document/IniFile.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 namespace tav {
 
@@ -46,7 +47,7 @@ std::vector<SumSpec> CategoryAHSums()
     return sums;
 }
 
-FlagSpec CategoryAHFlag() { return FlagSpec(QStringLiteral("Agregado"), QStringLiteral("DadosCatAH")); }
+FlagSpec CategoryAHFlag() { return FlagSpec(section::Household, QStringLiteral("DadosCatAH")); }
 
 void WriteCategoryAHTotals(IniFile &doc)
 {

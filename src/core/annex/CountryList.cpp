@@ -1,7 +1,7 @@
 #include "CountryList.h"
 
-#include "CasePath.h"
-#include "IniFile.h"
+#include "document/CasePath.h"
+#include "document/IniFile.h"
 
 namespace tav {
 

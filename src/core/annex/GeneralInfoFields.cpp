@@ -1,20 +1,17 @@
 #include "GeneralInfoFields.h"
 
-#include "Helpers.h"
-#include "IniFile.h"
-#include "Rounding.h"
+#include "text/Helpers.h"
+#include "document/IniFile.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 namespace tav {
 
 namespace {
-const QString Household = QStringLiteral("Agregado");
-const QString Abatements = QStringLiteral("Abatimentos");
-const QString Quadro14 = QStringLiteral("M3_Q14");
-const QString Quadro13 = QStringLiteral("M3_Q13");
 
 FieldSpec Text(const char *control, const char *key)
 {
-    return FieldSpec(QString::fromLatin1(control), Household, QString::fromLatin1(key), EntryType::Text);
+    return FieldSpec(QString::fromLatin1(control), section::Household, QString::fromLatin1(key), EntryType::Text);
 }
 } // namespace
 
@@ -22,15 +19,15 @@ std::vector<FieldSpec> GeneralInfoFields()
 {
     std::vector<FieldSpec> f;
     f.push_back(Text("edtNIB", "NIB"));
-    f.push_back({"chkObito", Household, "Obito", EntryType::Bool});
-    f.push_back({"rgEstCivil", Household, "EstCivil", EntryType::Choice, QChar(), 0, DataRule::ByType, 1});
-    f.push_back({"seDepsNaoDefs", Household, "DepsSemRendNaoDefs", EntryType::Integer});
-    f.push_back({"seDepsDefs", Household, "DepsSemRendDefs", EntryType::Integer});
-    f.push_back({"seDepsDefs80", Household, "DepsSemRendDefs80", EntryType::Integer});
+    f.push_back({"chkObito", section::Household, "Obito", EntryType::Bool});
+    f.push_back({"rgEstCivil", section::Household, "EstCivil", EntryType::Choice, QChar(), 0, DataRule::ByType, 1});
+    f.push_back({"seDepsNaoDefs", section::Household, "DepsSemRendNaoDefs", EntryType::Integer});
+    f.push_back({"seDepsDefs", section::Household, "DepsSemRendDefs", EntryType::Integer});
+    f.push_back({"seDepsDefs80", section::Household, "DepsSemRendDefs80", EntryType::Integer});
     for (const char *n : {"1", "2", "3", "4"})
         f.push_back(Text(qPrintable(QStringLiteral("edtAscNFC") + n), qPrintable(QStringLiteral("AscNFC") + n)));
     // A missing domicile reads -1: the form then takes the office default.
-    f.push_back({"rgDomFiscal", Household, "DomFiscal", EntryType::Choice, QChar(), 0, DataRule::ByType, -1});
+    f.push_back({"rgDomFiscal", section::Household, "DomFiscal", EntryType::Choice, QChar(), 0, DataRule::ByType, -1});
     f.push_back(Text("edtCodRepFin", "CodRepFin"));
     f.push_back(Text("edtConcRepFin", "ConcRepFin"));
     f.push_back(Text("edtBFiscRepFin", "BFiscRepFin"));
@@ -50,20 +47,20 @@ std::vector<FieldSpec> GeneralInfoFields()
 void WriteGeneralInfoConstants(IniFile &doc)
 {
     for (const char *key : {"Inv1", "Inv2", "Inv3"})
-        doc.writeInteger(Household, QString::fromLatin1(key), 0);
-    doc.writeInteger(Household, QStringLiteral("Versao"), 2001);
+        doc.writeInteger(section::Household, QString::fromLatin1(key), 0);
+    doc.writeInteger(section::Household, QStringLiteral("Versao"), 2001);
 }
 
 std::optional<int> TakeOlderDomicile(IniFile &doc)
 {
-    if (!doc.valueExists(Household, QStringLiteral("Acores")))
+    if (!doc.valueExists(section::Household, QStringLiteral("Acores")))
         return std::nullopt;
-    const int domicile = doc.readInteger(Household, QStringLiteral("Acores"), 0);
-    doc.deleteKey(Household, QStringLiteral("Acores"));
+    const int domicile = doc.readInteger(section::Household, QStringLiteral("Acores"), 0);
+    doc.deleteKey(section::Household, QStringLiteral("Acores"));
     return domicile;
 }
 
-int StoredDomicile(const IniFile &doc) { return doc.readInteger(Household, QStringLiteral("DomFiscal"), -1); }
+int StoredDomicile(const IniFile &doc) { return doc.readInteger(section::Household, QStringLiteral("DomFiscal"), -1); }
 
 bool DigitKey(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -153,16 +150,16 @@ QStringList AbatementBoxes()
 std::vector<FieldSpec> AbatementFields()
 {
     std::vector<FieldSpec> f;
-    f.push_back({"cbASuj", Quadro14, "ASuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
-    f.push_back({"edtARend", Quadro14, "ARend"});
-    f.push_back({"edtACont", Quadro14, "ACont"});
-    f.push_back({"cbHSuj", Quadro14, "HSuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
-    f.push_back({"edtHRend", Quadro14, "HRend"});
-    f.push_back({"edtHCont", Quadro14, "HCont"});
+    f.push_back({"cbASuj", section::Quadro14, "ASuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
+    f.push_back({"edtARend", section::Quadro14, "ARend"});
+    f.push_back({"edtACont", section::Quadro14, "ACont"});
+    f.push_back({"cbHSuj", section::Quadro14, "HSuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
+    f.push_back({"edtHRend", section::Quadro14, "HRend"});
+    f.push_back({"edtHCont", section::Quadro14, "HCont"});
     for (const QString &box : AbatementBoxes())
-        f.push_back({QStringLiteral("Ed") + box, Abatements, box});
-    f.push_back({"seNumDepsEdu", Abatements, "NumDepsEdu", EntryType::Integer, QChar(), 0, DataRule::Ignore});
-    f.push_back({"chkObito", Household, "Obito", EntryType::Bool, QChar(), 0, DataRule::Ignore});
+        f.push_back({QStringLiteral("Ed") + box, section::Abatements, box});
+    f.push_back({"seNumDepsEdu", section::Abatements, "NumDepsEdu", EntryType::Integer, QChar(), 0, DataRule::Ignore});
+    f.push_back({"chkObito", section::Household, "Obito", EntryType::Bool, QChar(), 0, DataRule::Ignore});
     return f;
 }
 
@@ -179,22 +176,22 @@ FlagSpec AbatementFlag()
         controls << QStringLiteral("Ed") + box;
     controls << QStringLiteral("edtARend") << QStringLiteral("edtACont") << QStringLiteral("edtHRend") << QStringLiteral("edtHCont");
     // The total is the sum of boxes already counted; it adds nothing of its own.
-    return FlagSpec(Household, QStringLiteral("DadosAbatDed"), controls);
+    return FlagSpec(section::Household, QStringLiteral("DadosAbatDed"), controls);
 }
 
 double AbatementTotal(const IniFile &doc)
 {
     double total = 0;
     for (const QString &box : AbatementBoxes())
-        total += doc.readAmount(Abatements, box);
+        total += doc.readAmount(section::Abatements, box);
     return Round2(total);
 }
 
-void WriteAbatementTotal(IniFile &doc) { doc.writeAmount(Abatements, QStringLiteral("241"), AbatementTotal(doc)); }
+void WriteAbatementTotal(IniFile &doc) { doc.writeAmount(section::Abatements, QStringLiteral("241"), AbatementTotal(doc)); }
 
 FieldSpec BirthDateField(QChar subject)
 {
-    return FieldSpec(QStringLiteral("edtDataNasc"), Household, QStringLiteral("DataNasc") + subject, EntryType::Date);
+    return FieldSpec(QStringLiteral("edtDataNasc"), section::Household, QStringLiteral("DataNasc") + subject, EntryType::Date);
 }
 
 std::vector<FieldSpec> PreviousYearsFields()
@@ -203,8 +200,8 @@ std::vector<FieldSpec> PreviousYearsFields()
     for (const QChar c : {QLatin1Char('A'), QLatin1Char('H')}) {
         for (const QChar s : QStringLiteral("ABCDE")) {
             const QString base = QString(c) + s;
-            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Val"), Quadro13, base + QStringLiteral("Val"), EntryType::Amount});
-            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Anos"), Quadro13, base + QStringLiteral("Anos"), EntryType::Float});
+            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Val"), section::PreviousYears, base + QStringLiteral("Val"), EntryType::Amount});
+            f.push_back({QStringLiteral("edt") + base + QStringLiteral("Anos"), section::PreviousYears, base + QStringLiteral("Anos"), EntryType::Float});
         }
     }
     return f;
@@ -212,7 +209,7 @@ std::vector<FieldSpec> PreviousYearsFields()
 
 FlagSpec PreviousYearsFlag()
 {
-    return FlagSpec(Quadro13, QStringLiteral("Dados"), QStringList(), [](const std::map<QString, QVariant> &values) {
+    return FlagSpec(section::PreviousYears, QStringLiteral("Dados"), QStringList(), [](const std::map<QString, QVariant> &values) {
         double total = 0;
         for (const auto &[control, value] : values)
             total += value.toDouble();

@@ -1,6 +1,6 @@
 #include "Quadro.h"
 
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,10 +1,10 @@
 #include "BackupCommands.h"
 
 #include "ArchiveNames.h"
-#include "CasePath.h"
+#include "document/CasePath.h"
 #include "DosDateTime.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "ArchiveNames.h"
 #include "BackupFileSelector.h"
 #include "BlockCodec.h"
-#include "CasePath.h"
+#include "document/CasePath.h"
 #include "DosDateTime.h"
 #include "FileListText.h"
-#include "IniFile.h"
-#include "MessageService.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "BackupFileSelector.h"
 
 #include "ArchiveNames.h"
-#include "CasePath.h"
+#include "document/CasePath.h"
 
 #include <QDir>
 #include <QFileInfo>

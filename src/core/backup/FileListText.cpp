@@ -1,6 +1,6 @@
 #include "FileListText.h"
 
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 namespace tav {
 

@@ -1,12 +1,12 @@
 #include "AnnexHBenefits.h"
 
-#include "IniFile.h"
+#include "document/IniFile.h"
+#include "document/DocumentNames.h"
 
 namespace tav {
 
 namespace {
 
-const QString Section = QStringLiteral("Anexo-H");
 constexpr int BenefitLines = 18;
 
 struct BenefitLine {
@@ -19,13 +19,13 @@ BenefitLine readLine(const IniFile &doc, int n)
 {
     const QString prefix = QString::number(n);
     BenefitLine line;
-    line.code = doc.readString(Section, prefix + QStringLiteral("Cod")).trimmed();
+    line.code = doc.readString(section::AnnexH, prefix + QStringLiteral("Cod")).trimmed();
     if (line.code.isEmpty())
         return line;
-    line.holder = doc.readString(Section, prefix + QStringLiteral("Tit"));
+    line.holder = doc.readString(section::AnnexH, prefix + QStringLiteral("Tit"));
     if (line.holder.isEmpty())
         line.holder = QStringLiteral("X"); // a line without holder belongs to no subject
-    line.value = doc.readFloat(Section, prefix + QStringLiteral("Val"), 0);
+    line.value = doc.readFloat(section::AnnexH, prefix + QStringLiteral("Val"), 0);
     return line;
 }
 
@@ -33,11 +33,11 @@ BenefitLine readLine(const IniFile &doc, int n)
 
 double AnnexHBenefit(const IniFile &document, const QString &code, QChar subject)
 {
-    const QString consolidated = QStringLiteral("Anexo-H-Benef");
+    const QString consolidated = section::AnnexHBenefits;
     if (document.sectionExists(consolidated))
         return document.readFloat(consolidated, code + subject, 0);
 
-    const QString taxpayerNumber = document.readString(QStringLiteral("Agregado"), QStringLiteral("NFC_") + subject);
+    const QString taxpayerNumber = document.readString(section::Household, QStringLiteral("NFC_") + subject);
     double total = 0;
     for (int n = 1; n <= BenefitLines; ++n) {
         const BenefitLine line = readLine(document, n);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "text/Money.h"
 
 // Every figure of the 2001 tax law the engine uses, in euros unless said otherwise. Most are conversions of
 // round escudo amounts; where the law states a product (a cap raised by 15%, a deduction raised by half) the

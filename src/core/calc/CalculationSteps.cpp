@@ -1,7 +1,8 @@
 #include "CalculationSteps.h"
 
 #include "CalcConstants.h"
-#include "Rounding.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 namespace tav::steps {
 
@@ -45,7 +46,7 @@ RunContext::RunContext(IniFile &document, CalculationState &state, KeyWriter &ke
 
 void RunContext::readHousehold(const std::function<bool(QChar)> &subjectPresent)
 {
-    const QString household = QStringLiteral("Agregado");
+    const QString household = section::Household;
     for (int s = 0; s < SubjectCount; ++s) {
         const QChar letter = SubjectLetter(s);
         present[s] = subjectPresent(letter);

@@ -6,7 +6,7 @@
 #include "CalculationState.h"
 #include "CalculationTrace.h"
 #include "CapitalGains.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 #include "RateTable.h"
 #include "TaxEngine.h"
 

@@ -1,6 +1,6 @@
 #include "CalculationTrace.h"
 
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <cmath>
 

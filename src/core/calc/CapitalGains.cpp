@@ -1,9 +1,10 @@
 #include "CapitalGains.h"
 
 #include "CalcConstants.h"
-#include "Coefficients.h"
-#include "IniFile.h"
-#include "Rounding.h"
+#include "reference/Coefficients.h"
+#include "document/IniFile.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace tav {
 
 namespace {
 
-const QString Section = QStringLiteral("Anexo-G");
 const QDate DayZero(1899, 12, 30);
 
 QString key(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
@@ -21,7 +21,7 @@ QString key(const char *prefix, int n) { return QLatin1String(prefix) + QString:
 int rowNumber(const IniFile &doc, const QString &k)
 {
     bool ok = false;
-    const int n = doc.readString(Section, k).trimmed().toInt(&ok);
+    const int n = doc.readString(section::AnnexG, k).trimmed().toInt(&ok);
     return ok ? n : 0;
 }
 
@@ -37,10 +37,10 @@ public:
     {
     }
 
-    double amount(const QString &k) const { return doc_.readAmount(Section, k); }
-    double raw(const QString &k) const { return doc_.readFloat(Section, k, 0); }
-    double saleDate(const QString &k) const { return doc_.readFloat(Section, k, 0); }
-    double acquisitionDate(const QString &k) const { return doc_.readFloat(Section, k, today_); }
+    double amount(const QString &k) const { return doc_.readAmount(section::AnnexG, k); }
+    double raw(const QString &k) const { return doc_.readFloat(section::AnnexG, k, 0); }
+    double saleDate(const QString &k) const { return doc_.readFloat(section::AnnexG, k, 0); }
+    double acquisitionDate(const QString &k) const { return doc_.readFloat(section::AnnexG, k, today_); }
     double coefficient(const QString &sale, const QString &acquisition) const
     {
         return coefficients_.DevaluationCoefficient(saleDate(sale), acquisitionDate(acquisition));
@@ -51,7 +51,7 @@ public:
     bool takenByReinvestment(int row, int yearOfSale) const
     {
         for (const Reinvestment &r : Reinvestments) {
-            if (doc_.readInteger(Section, QLatin1String(r.year)) == yearOfSale && rowNumber(doc_, QLatin1String(r.firstRow)) == row)
+            if (doc_.readInteger(section::AnnexG, QLatin1String(r.year)) == yearOfSale && rowNumber(doc_, QLatin1String(r.firstRow)) == row)
                 return true;
             if (rowNumber(doc_, QLatin1String(r.secondRow)) == row)
                 return true;
@@ -78,7 +78,7 @@ public:
     // whole sale value is reinvested, otherwise the part proportional to the value not reinvested.
     double reinvestmentGain(const Reinvestment &r, int declarationYear) const
     {
-        if (doc_.readInteger(Section, QLatin1String(r.year)) != declarationYear)
+        if (doc_.readInteger(section::AnnexG, QLatin1String(r.year)) != declarationYear)
             return 0;
         const int p = rowNumber(doc_, QLatin1String(r.firstRow));
         const int q = rowNumber(doc_, QLatin1String(r.secondRow));
@@ -152,7 +152,7 @@ CapitalGainsQuadros ComputeCapitalGains(const IniFile &document, const Devaluati
     CapitalGainsQuadros q;
 
     double base = g.realEstateBase();
-    const int declarationYear = document.readInteger(QStringLiteral("Agregado"), QStringLiteral("Ano"), 2001);
+    const int declarationYear = document.readInteger(section::Household, QStringLiteral("Ano"), 2001);
     for (const Reinvestment &r : Reinvestments)
         base += g.reinvestmentGain(r, declarationYear);
     q.realEstate = std::max(Round2(base * RealEstateGainShare), 0.0);
@@ -166,7 +166,7 @@ CapitalGainsQuadros ComputeCapitalGains(const IniFile &document, const Devaluati
 
     const double corrected8 = g.correctedAcquisitions("RealData", "AqData", "AqValor", 39, 56);
     const double gain8 = g.amount(QStringLiteral("RealValorTotal")) - (corrected8 + g.amount(QStringLiteral("DepEncTotal")));
-    if (document.readBool(Section, QStringLiteral("Englob"))) {
+    if (document.readBool(section::AnnexG, QStringLiteral("Englob"))) {
         q.shares = std::max(Round2(SharesGainShare * gain8), 0.0);
         q.sharesShown = q.shares;
     } else {

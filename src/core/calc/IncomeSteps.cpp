@@ -2,7 +2,8 @@
 
 #include "CalcConstants.h"
 #include "CalculationSteps.h"
-#include "Rounding.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 #include <algorithm>
 
@@ -12,7 +13,6 @@ using namespace calc;
 
 namespace {
 
-const QString Household = QStringLiteral("Agregado");
 const QString Dashes67 = QString(67, QLatin1Char('-'));
 const QString SubtotalRule = QString(30, QLatin1Char(' ')) + QString(17, QLatin1Char('-'));
 
@@ -74,7 +74,7 @@ void LossesOfEarlierYears(RunContext &c)
             c.amount(SubjectSection("B1", s, "-Org"), losses) + c.amount(SubjectSection("B2", s, "-Org"), losses);
         c.st.CarriedLosses[s][CatD] = c.amount(SubjectSection("D1", s), losses) + c.amount(SubjectSection("D2", s), losses);
     }
-    c.st.CarriedLosses[SubjectA][CatF] = c.amount(QStringLiteral("Prediais"), losses);
+    c.st.CarriedLosses[SubjectA][CatF] = c.amount(section::PropertyIncome, losses);
 }
 
 // Employment income, half of it exempt for a disabled subject up to a cap, plus annex B income whose
@@ -97,7 +97,7 @@ void CategoryAGross(RunContext &c, int s)
         if (c.trace)
             c.trace->plainAmount(QStringLiteral("Beneficio Fiscal-Deficiente : "), benefit);
         if (benefit != 0)
-            c.writer.writeAmount(Household, QStringLiteral("BenefA") + letter, benefit);
+            c.writer.writeAmount(section::Household, QStringLiteral("BenefA") + letter, benefit);
         benefit = Round2(std::min(c.disabilityCap(s, DisabilityCapCategoryA), benefit));
         gross = Round2(gross - benefit);
     }
@@ -146,7 +146,7 @@ void CategoryASpecificDeduction(RunContext &c, int s)
 
     double contributions = c.amount(deductions, SubjectKey("204_", s));
     if (c.spouseDied && s == SubjectA)
-        contributions = std::max(contributions - c.amount(QStringLiteral("M3_Q14"), key("ACont")), 0.0);
+        contributions = std::max(contributions - c.amount(section::Quadro14, key("ACont")), 0.0);
     const double pensionPlans = Round2(PensionPlanShare * c.amount(deductions, SubjectKey("207_", s)));
     contributions += std::min(Round2(PensionPlanLimitShare * contributions), pensionPlans);
     if (agriculturalAsA)
@@ -305,7 +305,7 @@ void CategoryDGross(RunContext &c, int s)
 // Capital income; income from shares only when the household opted to aggregate it.
 void CategoryEGross(RunContext &c)
 {
-    const QString section = QStringLiteral("Capitais");
+    const QString section = section::CapitalIncome;
     double gross = std::max(c.amount(section, key("29")), 0.0);
     if (c.flag(section, key("Engloba")))
         gross += sumOf(c, section, {"30", "31", "32", "33"});
@@ -316,7 +316,7 @@ void CategoryEGross(RunContext &c)
 void CategoryFGross(RunContext &c)
 {
     c.st.GrossBeforeBenefits[SubjectA][CatF] = c.st.GrossIncome[SubjectA][CatF] =
-        std::max(c.amount(QStringLiteral("Prediais"), key("RendaTotal")), 0.0);
+        std::max(c.amount(section::PropertyIncome, key("RendaTotal")), 0.0);
 }
 
 // Capital gains that enter the aggregated income.
@@ -338,7 +338,7 @@ void CategoryHGross(RunContext &c, int s)
     }
     double benefit = Round2(DisabilityShareCategoryH * pensions);
     if (benefit != 0)
-        c.writer.writeAmount(Household, QStringLiteral("BenefH") + SubjectLetter(s), benefit);
+        c.writer.writeAmount(section::Household, QStringLiteral("BenefH") + SubjectLetter(s), benefit);
     const double cap = c.armedForces[s] ? DisabilityCapCategoryHArmedForces : DisabilityCapCategoryH;
     benefit = std::min(c.disabilityCap(s, cap), benefit);
     c.st.GrossIncome[s][CatH] = std::max(pensions - benefit + annuities, 0.0);
@@ -347,7 +347,7 @@ void CategoryHGross(RunContext &c, int s)
 // After the pensions of all subjects: the annex H quadro 5 flag follows its amounts.
 void AnnexHPartlyExemptFlag(RunContext &c)
 {
-    const QString section = QStringLiteral("Anexo-H");
+    const QString section = section::AnnexH;
     double total = 0;
     for (int n = 1; n <= 5; ++n)
         total += c.raw(section, QStringLiteral("501Val") + QString::number(n));
@@ -414,7 +414,7 @@ void NetIncome(RunContext &c)
         }
     }
 
-    const QString property = QStringLiteral("Prediais");
+    const QString property = section::PropertyIncome;
     st.SpecificDeductions[SubjectA][CatF] = std::min(c.amount(property, key("TotalRusticos")) + c.amount(property, key("TotalUrbanos")),
                                                      c.amount(property, key("11")));
     st.NetIncome[SubjectA][CatF] =

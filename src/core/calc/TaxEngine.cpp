@@ -2,7 +2,8 @@
 
 #include "AnnexHBenefits.h"
 #include "CalculationSteps.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
+#include "document/DocumentNames.h"
 
 #include <memory>
 
@@ -10,7 +11,7 @@ namespace tav {
 
 bool SubjectPresentInDocument(const IniFile &document, QChar letter)
 {
-    const QString household = QStringLiteral("Agregado");
+    const QString household = section::Household;
     const QString nameKey = letter == QLatin1Char('A') ? QStringLiteral("Nome_SujA") : QStringLiteral("Nome_") + letter;
     return !document.readString(household, nameKey).isEmpty() &&
            !document.readString(household, QStringLiteral("NFC_") + letter).isEmpty();
@@ -131,7 +132,7 @@ void TaxEngine::RecomputeDisabilityBenefits()
     CalculationState scratch; // the figures of the last run stay as they are
     RunContext c(*document_, scratch, writer, coefficients_, today(), nullptr);
     c.readHousehold([this](QChar letter) { return SubjectPresent(letter); });
-    const QString household = QStringLiteral("Agregado");
+    const QString household = section::Household;
     for (int s = 0; s < SubjectCount; ++s) {
         writer.writeAmount(household, QStringLiteral("BenefA") + SubjectLetter(s), 0);
         writer.writeAmount(household, QStringLiteral("BenefH") + SubjectLetter(s), 0);

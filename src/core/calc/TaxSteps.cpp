@@ -3,8 +3,9 @@
 #include "AnnexHBenefits.h"
 #include "CalcConstants.h"
 #include "CalculationSteps.h"
-#include "Helpers.h"
-#include "Rounding.h"
+#include "text/Helpers.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 #include <QDate>
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace tav::steps {
 using namespace calc;
 
 namespace {
-
-const QString Household = QStringLiteral("Agregado");
-const QString AbatementsSection = QStringLiteral("Abatimentos");
-const QString AnnexH = QStringLiteral("Anexo-H");
 
 QString key(const char *k) { return QLatin1String(k); }
 
@@ -42,8 +39,8 @@ struct Dependants {
 Dependants CountDependants(const RunContext &c)
 {
     Dependants d;
-    d.disabled = c.doc.readInteger(Household, key("DepsSemRendDefs")) + c.doc.readInteger(Household, key("DepsSemRendDefs80"));
-    d.notDisabled = c.doc.readInteger(Household, key("DepsSemRendNaoDefs"));
+    d.disabled = c.doc.readInteger(section::Household, key("DepsSemRendDefs")) + c.doc.readInteger(section::Household, key("DepsSemRendDefs80"));
+    d.notDisabled = c.doc.readInteger(section::Household, key("DepsSemRendNaoDefs"));
     for (int s = SubjectC; s <= SubjectE; ++s) {
         if (!c.present[s])
             continue;
@@ -127,10 +124,7 @@ void FamilyDeductions(const RunContext &c, const Dependants &dependants, Deducti
     list.add(QString::number(dependants.notDisabled) + QStringLiteral(" Dependentes não Deficientes"), notDisabledAmount,
              notDisabledAmount);
 
-    int ascendants = 0;
-    for (int n = 1; n <= 4; ++n)
-        if (!c.doc.readString(Household, QStringLiteral("AscNFC") + QString::number(n)).isEmpty())
-            ++ascendants;
+    const int ascendants = AscendantsCount(c.doc);
     const double ascendantsAmount = Round2(PersonalDeductionUnit) * ascendants;
     list.add(QString::number(ascendants) + QStringLiteral(" Ascendentes"), ascendantsAmount, ascendantsAmount);
 }
@@ -147,7 +141,7 @@ void DividendTaxCredit(const RunContext &c, DeductionList &list)
         base += c.amount(SubjectSection("B1", s, "-Org"), key("246")) + c.amount(SubjectSection("B2", s, "-Org"), key("246"));
         base += c.amount(SubjectSection("D1", s), key("21")) + c.amount(SubjectSection("D2", s), key("21"));
     }
-    base += c.amount(QStringLiteral("Capitais"), key("39"));
+    base += c.amount(section::CapitalIncome, key("39"));
     const double fraction = c.st.TaxableIncome == 0 ? 0 : (base + base / TaxCreditGrossUp) / c.st.TaxableIncome;
     const double credit = c.st.GrossTax == 0 ? 0 : std::nearbyint(c.st.GrossTax * fraction);
     list.add(QStringLiteral("Crédito de Imposto"), base, std::min(credit, base));
@@ -158,7 +152,7 @@ void RetirementSavings(const RunContext &c, DeductionList &list)
     double declared = 0, accepted = 0;
     for (int s : {SubjectA, SubjectB}) {
         const QChar letter = SubjectLetter(s);
-        const double factor = RetirementSavingsFactor(AgeOn1January2001(c.doc.readFloat(Household, QStringLiteral("DataNasc") + letter, 0)));
+        const double factor = RetirementSavingsFactor(AgeOn1January2001(c.doc.readFloat(section::Household, QStringLiteral("DataNasc") + letter, 0)));
         const double invested = AnnexHBenefit(c.doc, key("701"), letter) + AnnexHBenefit(c.doc, key("711"), letter);
         declared += invested;
         accepted += std::min(Round2(invested * RetirementSavingsShare * factor), RetirementSavingsCap * factor);
@@ -203,7 +197,7 @@ void AutonomousTaxation(RunContext &c)
                    Round2(AutonomousRateVehicles * c.amount(section, key("250"))) +
                    Round2(AutonomousRateNonResidentPayments * c.amount(section, key("251")));
     }
-    tax += Round2(AutonomousRateFutures * c.amount(QStringLiteral("Anexo-G"), key("58")));
+    tax += Round2(AutonomousRateFutures * c.amount(section::AnnexG, key("58")));
     c.st.AutonomousTax = tax;
 }
 
@@ -214,12 +208,12 @@ void Abatements(RunContext &c)
         c.st.AbatementsTotal = 0;
         return;
     }
-    const double pensions = c.amount(AbatementsSection, key("229"));
+    const double pensions = c.amount(section::Abatements, key("229"));
     AddResultRow(c.st.tblAbat, QStringLiteral("Pensões a que o suj. esteja obrigado"), pensions, pensions);
-    const double rents = c.amount(AnnexH, key("741"));
+    const double rents = c.amount(section::AnnexH, key("741"));
     const double rentsAccepted = std::min(RentsReceivedCap, rents);
     AddResultRow(c.st.tblAbat, QStringLiteral("Rendas recebidas"), rents, rentsAccepted);
-    const double property = c.amount(AnnexH, key("742"));
+    const double property = c.amount(section::AnnexH, key("742"));
     const double propertyAccepted = std::min(PropertyWithoutCreditCap, Round2(PropertyWithoutCreditShare * property));
     AddResultRow(c.st.tblAbat, QStringLiteral("Aquisicao/construção s/ recurso crédito"), property, propertyAccepted);
     c.st.AbatementsTotal = std::max(pensions + rentsAccepted + propertyAccepted, 0.0);
@@ -258,8 +252,8 @@ void TaxableIncome(RunContext &c)
 void RateStep(RunContext &c)
 {
     CalculationState &st = c.st;
-    st.ExemptIncomeForRate = c.amount(AnnexH, key("4_Total"));
-    if (!c.flag(QStringLiteral("Anexo-G"), key("Englob")))
+    st.ExemptIncomeForRate = c.amount(section::AnnexH, key("4_Total"));
+    if (!c.flag(section::AnnexG, key("Englob")))
         st.ExemptIncomeForRate += CapitalGainsForSelector(c.gains, 8);
 
     if (c.domicile == TaxDomicile::Abroad)
@@ -292,7 +286,7 @@ void DeductionsFromTax(RunContext &c)
     DeductionList list(st.tblDed);
     const Dependants dependants = CountDependants(c);
     const bool singleRates = c.civilStatus == 1 || c.civilStatus == 2;
-    auto expense = [&](const char *k) { return c.amount(AbatementsSection, key(k)); };
+    auto expense = [&](const char *k) { return c.amount(section::Abatements, key(k)); };
 
     PersonalDeduction(c, list);
     FamilyDeductions(c, dependants, list);
@@ -304,7 +298,7 @@ void DeductionsFromTax(RunContext &c)
     list.add(QStringLiteral("Despesas Saúde IVA > 5 %"), healthHighVat,
              std::min(std::max(Round2(HealthHighVatShareOfLow * healthLowVat), HealthHighVatFloor), Round2(HealthShare * healthHighVat)));
 
-    const int studying = std::min(dependants.total(), int(std::trunc(c.doc.readFloat(AbatementsSection, key("NumDepsEdu"), 0))));
+    const int studying = std::min(dependants.total(), int(std::trunc(c.doc.readFloat(section::Abatements, key("NumDepsEdu"), 0))));
     const double extra = studying >= EducationExtraFromDependants ? EducationExtraPerDependant * studying : 0;
     const double educationExpenses = expense("232");
     const double education = list.add(QStringLiteral("Despesas de educação"), educationExpenses,
@@ -333,9 +327,9 @@ void DeductionsFromTax(RunContext &c)
     list.add(QStringLiteral("Prémios de Seguros de Saúde"), healthInsurance,
              std::min(healthInsuranceCap, Round2(HealthInsuranceShare * healthInsurance)));
 
-    const double stateDonations = c.amount(AnnexH, key("743"));
+    const double stateDonations = c.amount(section::AnnexH, key("743"));
     list.add(QStringLiteral("Donativos concedidos ao Estado"), stateDonations, Round2(StateDonationShare * stateDonations));
-    const double otherDonations = c.amount(AnnexH, key("744"));
+    const double otherDonations = c.amount(section::AnnexH, key("744"));
     list.add(QStringLiteral("Outros Donativos"), otherDonations,
              std::min(Round2(OtherDonationTaxShare * st.GrossTax), Round2(OtherDonationShare * otherDonations)));
 
@@ -405,9 +399,9 @@ void WithholdingsAndPayments(RunContext &c)
             st.Withholdings[s][CatD] = c.amount(imputed1, key("19")) + c.amount(imputed2, key("19"));
             st.Withholdings[s][CatH] = c.amount(SubjectSection("H", s), SubjectKey("213_", s));
             if (s == SubjectA) {
-                st.Withholdings[s][CatE] = c.amount(QStringLiteral("Capitais"), key("38"));
-                st.Withholdings[s][CatF] = c.amount(QStringLiteral("Prediais"), key("13"));
-                st.Withholdings[s][CatG] = c.amount(QStringLiteral("Anexo-G"), key("69"));
+                st.Withholdings[s][CatE] = c.amount(section::CapitalIncome, key("38"));
+                st.Withholdings[s][CatF] = c.amount(section::PropertyIncome, key("13"));
+                st.Withholdings[s][CatG] = c.amount(section::AnnexG, key("69"));
             }
         }
         st.PaymentsOnAccount[s][CatB] =
@@ -422,7 +416,7 @@ void TaxSurcharges(RunContext &c)
 {
     double total = 0;
     for (int k = 751; k <= 759; ++k)
-        total += c.amount(AnnexH, QString::number(k));
+        total += c.amount(section::AnnexH, QString::number(k));
     c.st.TaxSurcharges = total;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Households.h"
+#include "households/Households.h"
 #include "ReportDocument.h"
 
 namespace tav {

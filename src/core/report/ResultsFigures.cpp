@@ -1,7 +1,8 @@
 #include "ResultsFigures.h"
 
-#include "Money.h"
-#include "Rounding.h"
+#include "text/Money.h"
+#include "text/Rounding.h"
+#include "document/DocumentNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ QStringList ResultsGridRowHeaders()
             QStringLiteral("Prej. Anos Ant."),
             QStringLiteral("Ded. Espec."),
             QStringLiteral("Rend. Líq."),
-            QStringLiteral("Abatimentos"),
+            section::Abatements,
             QStringLiteral("Rend. Colect."),
             QStringLiteral("Colecta"),
             QStringLiteral("Ded. Colecta"),
@@ -161,7 +162,7 @@ std::vector<TaxLine> TaxCalculationLines(const CalculationState &st)
         global += grid.figure(RowNetIncome, ColumnOf(c));
     amount(QStringLiteral("Rendimento Global"), global);
     amount(QStringLiteral("Deduções Específicas"), grid.figure(RowSpecificDeductions, TotalColumn));
-    amount(QStringLiteral("Abatimentos"), st.AbatementsTotal);
+    amount(section::Abatements, st.AbatementsTotal);
     amount(QStringLiteral("Rendimento Colectável"), std::max(st.TaxableIncome, 0.0));
     amount(QStringLiteral("Rendimentos isentos englobados para determinação da taxa"), st.ExemptIncomeForRate);
     const double forRate = st.ExemptIncomeForRate + st.TaxableIncome;

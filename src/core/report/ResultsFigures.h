@@ -3,7 +3,7 @@
 // The figures of the calculation results: the grids of the results screen (household and per subject), the
 // amount to pay or to receive, and the lines of the tax calculation that the reports print.
 
-#include "CalculationState.h"
+#include "calc/CalculationState.h"
 
 #include <QString>
 #include <QStringList>

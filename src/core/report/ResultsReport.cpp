@@ -1,10 +1,11 @@
 #include "ResultsReport.h"
 
-#include "IniFile.h"
-#include "Money.h"
+#include "document/DocumentNames.h"
+#include "document/IniFile.h"
+#include "text/Money.h"
 #include "ResultsFigures.h"
-#include "TaxEngine.h"
-#include "Version.h"
+#include "calc/TaxEngine.h"
+#include "app/Version.h"
 
 namespace tav {
 
@@ -12,47 +13,35 @@ using namespace report;
 
 namespace {
 
-const QString Household = QStringLiteral("Agregado");
-
-QString DisabilityKey(QChar letter)
-{
-    return letter == QLatin1Char('A') ? QStringLiteral("Deficiente") : QStringLiteral("Deficiente_") + letter;
-}
-
-QString NameKey(QChar letter) { return letter == QLatin1Char('A') ? QStringLiteral("Nome_SujA") : QStringLiteral("Nome_") + letter; }
-
 QString SubjectDisability(const IniFile &doc, QChar letter)
 {
-    return DisabilityText(doc.readInteger(Household, DisabilityKey(letter)), doc.readBool(Household, QStringLiteral("Def80") + letter));
+    return DisabilityText(doc.readInteger(section::Household, DisabilityKey(letter)), doc.readBool(section::Household, Over80DisabilityKey(letter)));
 }
 
 FieldBlock HouseholdBlock(const ResultsReportInput &in)
 {
     const IniFile &doc = *in.document;
-    int ascendants = 0;
-    for (int n = 1; n <= 4; ++n)
-        if (!doc.readString(Household, QStringLiteral("AscNFC") + QString::number(n)).isEmpty())
-            ++ascendants;
+    const int ascendants = AscendantsCount(doc);
     int withIncomeDisabled = 0, withIncomeNotDisabled = 0;
     for (QChar letter : {QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E')}) {
         if (!in.subjectPresent || !in.subjectPresent(letter))
             continue;
-        const int d = doc.readInteger(Household, DisabilityKey(letter));
+        const int d = doc.readInteger(section::Household, DisabilityKey(letter));
         (d == 1 || d == 2 ? withIncomeDisabled : withIncomeNotDisabled)++;
     }
     FieldBlock block;
-    block.caption = QStringLiteral("Agregado");
+    block.caption = section::Household;
     block.labelWidth = 58;
     block.fields = {
-        {QStringLiteral("Nome :"), doc.readString(Household, QStringLiteral("Nome_SujA"))},
-        {QStringLiteral("Nº de Contribuinte :"), doc.readString(Household, QStringLiteral("NFC_A"))},
-        {QStringLiteral("Est. Civil :"), CivilStatusText(doc.readInteger(Household, QStringLiteral("EstCivil"), 1))},
+        {QStringLiteral("Nome :"), doc.readString(section::Household, QStringLiteral("Nome_SujA"))},
+        {QStringLiteral("Nº de Contribuinte :"), doc.readString(section::Household, QStringLiteral("NFC_A"))},
+        {QStringLiteral("Est. Civil :"), CivilStatusText(doc.readInteger(section::Household, QStringLiteral("EstCivil"), 1))},
         {QStringLiteral("Deficiente :"), SubjectDisability(doc, QLatin1Char('A'))},
         {QStringLiteral("Ascendentes :"), QString::number(ascendants)},
-        {QStringLiteral("Deps s/ Rend não Deficientes :"), doc.readString(Household, QStringLiteral("DepsSemRendNaoDefs"), QStringLiteral("0"))},
+        {QStringLiteral("Deps s/ Rend não Deficientes :"), doc.readString(section::Household, QStringLiteral("DepsSemRendNaoDefs"), QStringLiteral("0"))},
         {QStringLiteral("Deps s/ Rend Deficientes :"),
-         QString::number(doc.readInteger(Household, QStringLiteral("DepsSemRendDefs")) +
-                         doc.readInteger(Household, QStringLiteral("DepsSemRendDefs80")))},
+         QString::number(doc.readInteger(section::Household, QStringLiteral("DepsSemRendDefs")) +
+                         doc.readInteger(section::Household, QStringLiteral("DepsSemRendDefs80")))},
         {QStringLiteral("Deps c/ Rend não Deficientes :"), QString::number(withIncomeNotDisabled)},
         {QStringLiteral("Deps c/ Rend Deficientes :"), QString::number(withIncomeDisabled)},
     };
@@ -64,8 +53,8 @@ FieldBlock SubjectBlock(const IniFile &doc, QChar letter)
     FieldBlock block;
     block.caption = QStringLiteral("Sujeito Passivo ") + letter;
     block.labelWidth = 58;
-    block.fields = {{QStringLiteral("Nome :"), doc.readString(Household, NameKey(letter))},
-                    {QStringLiteral("Nº de Contribuinte :"), doc.readString(Household, QStringLiteral("NFC_") + letter)},
+    block.fields = {{QStringLiteral("Nome :"), doc.readString(section::Household, NameKey(letter))},
+                    {QStringLiteral("Nº de Contribuinte :"), doc.readString(section::Household, QStringLiteral("NFC_") + letter)},
                     {QStringLiteral("Deficiente :"), SubjectDisability(doc, letter)}};
     return block;
 }
@@ -214,7 +203,7 @@ Document BuildResultsReport(const ResultsReportInput &in, ResultsLayout layout)
     doc.add(Spacer{2});
     if (detailed) {
         doc.add(IncomeTable(st));
-        doc.add(ResultList(QStringLiteral("Abatimentos"), QStringLiteral("Descrição do Abatimento"), st.tblAbat));
+        doc.add(ResultList(section::Abatements, QStringLiteral("Descrição do Abatimento"), st.tblAbat));
         doc.add(ResultList(QStringLiteral("Deduções à Colecta"), QStringLiteral("Descrição da Dedução"), st.tblDed));
     }
     doc.add(TaxTable(st));

@@ -3,8 +3,8 @@
 #include "AnnexHost.h"
 #include "DialogRunner.h"
 #include "FieldBinder.h"
-#include "IniFile.h"
-#include "MessageService.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

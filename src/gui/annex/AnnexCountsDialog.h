@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnnexCounts.h"
+#include "annex/AnnexCounts.h"
 
 #include <QDialog>
 #include <array>

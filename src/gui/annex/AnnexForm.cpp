@@ -1,7 +1,7 @@
 #include "AnnexForm.h"
 
 #include "AnnexHost.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "CountryPicker.h"
 
 #include "DialogRunner.h"
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

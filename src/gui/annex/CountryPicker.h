@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CountryList.h"
+#include "annex/CountryList.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "CurrencyEdit.h"
 
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <QApplication>
 #include <QFocusEvent>

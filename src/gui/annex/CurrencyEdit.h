@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AmountText.h"
+#include "annex/AmountText.h"
 
 #include <QColor>
 #include <QLineEdit>

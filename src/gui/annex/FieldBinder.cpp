@@ -2,8 +2,8 @@
 
 #include "AnnexHost.h"
 #include "CurrencyEdit.h"
-#include "Helpers.h"
-#include "IniFile.h"
+#include "text/Helpers.h"
+#include "document/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnnexFields.h"
-#include "Quadro.h"
+#include "annex/AnnexFields.h"
+#include "annex/Quadro.h"
 
 #include <QColor>
 #include <QHash>

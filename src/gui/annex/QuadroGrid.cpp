@@ -1,7 +1,7 @@
 #include "QuadroGrid.h"
 
 #include "CurrencyEdit.h"
-#include "Money.h"
+#include "text/Money.h"
 
 #include <QCheckBox>
 #include <QComboBox>

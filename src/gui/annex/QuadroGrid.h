@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quadro.h"
+#include "annex/Quadro.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnnexForm.h"
-#include "Quadro.h"
+#include "annex/Quadro.h"
 #include "forms/FormPage.h"
 
 #include <vector>

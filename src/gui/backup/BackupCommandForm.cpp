@@ -1,10 +1,10 @@
 #include "BackupCommandForm.h"
 
 #include "BackupDialogs.h"
-#include "DataModule.h"
+#include "store/DataModule.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>

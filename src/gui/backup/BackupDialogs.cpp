@@ -1,6 +1,6 @@
 #include "BackupDialogs.h"
 
-#include "MessageService.h"
+#include "app/MessageService.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupCommands.h"
+#include "backup/BackupCommands.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "AbatementsForm.h"
 #include "ScreenText.h"
 
-#include "GeneralInfoFields.h"
+#include "annex/GeneralInfoFields.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "CategoryAHForm.h"
 
-#include "CategoryAHFields.h"
+#include "annex/CategoryAHFields.h"
 #include "PreviousYearsDialog.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
 #include "DialogRunner.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QEvent>
 #include <QFrame>

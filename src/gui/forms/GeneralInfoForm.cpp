@@ -1,14 +1,14 @@
 #include "GeneralInfoForm.h"
 
-#include "GeneralInfoFields.h"
+#include "annex/GeneralInfoFields.h"
 #include "KeyFilter.h"
 #include "annex/AnnexHost.h"
 #include "DialogRunner.h"
-#include "Helpers.h"
-#include "IniFile.h"
-#include "MessageService.h"
-#include "Settings.h"
-#include "Table.h"
+#include "text/Helpers.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
+#include "store/Table.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

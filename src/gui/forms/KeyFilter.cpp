@@ -1,6 +1,6 @@
 #include "KeyFilter.h"
 
-#include "GeneralInfoFields.h"
+#include "annex/GeneralInfoFields.h"
 
 #include <QApplication>
 #include <QKeyEvent>

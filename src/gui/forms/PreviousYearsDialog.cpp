@@ -1,12 +1,12 @@
 #include "PreviousYearsDialog.h"
 #include "ScreenText.h"
 
-#include "GeneralInfoFields.h"
-#include "Helpers.h"
+#include "annex/GeneralInfoFields.h"
+#include "text/Helpers.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
 #include "annex/FieldBinder.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>

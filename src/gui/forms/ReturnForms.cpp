@@ -3,7 +3,7 @@
 #include "AbatementsForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
-#include "DataModule.h"
+#include "store/DataModule.h"
 #include "DialogRunner.h"
 #include "GeneralInfoForm.h"
 #include "MainWindow.h"

@@ -1,8 +1,8 @@
 #include "HouseholdDialogs.h"
 
-#include "Helpers.h"
-#include "MessageService.h"
-#include "Table.h"
+#include "text/Helpers.h"
+#include "app/MessageService.h"
+#include "store/Table.h"
 
 #include <QApplication>
 #include <QButtonGroup>

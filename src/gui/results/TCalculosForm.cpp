@@ -1,13 +1,13 @@
 #include "TCalculosForm.h"
 
-#include "DataModule.h"
-#include "IniFile.h"
+#include "store/DataModule.h"
+#include "document/IniFile.h"
 #include "MainWindow.h"
-#include "MessageService.h"
+#include "app/MessageService.h"
 #include "PreviewPlacement.h"
-#include "ReportRenderer.h"
-#include "ResultsFigures.h"
-#include "TaxEngine.h"
+#include "report/ReportRenderer.h"
+#include "report/ResultsFigures.h"
+#include "calc/TaxEngine.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultsReport.h"
+#include "report/ResultsReport.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "annex/AnnexCountsDialog.h"
 #include "DialogRunner.h"
 #include "FakeAnnexHost.h"
-#include "MessageService.h"
+#include "app/MessageService.h"
 
 #include <QPushButton>
 #include <QSpinBox>

@@ -1,6 +1,6 @@
 #include "annex/CountryPicker.h"
 #include "DialogRunner.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
-#include "IniFile.h"
+#include "document/IniFile.h"
 
 #include <QRect>
 #include <QString>

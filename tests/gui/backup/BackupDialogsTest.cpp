@@ -2,11 +2,11 @@
 // folder chooser and the mount table are replaced, message boxes are scripted.
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
-#include "BackupFile.h"
-#include "DataModule.h"
+#include "backup/BackupFile.h"
+#include "store/DataModule.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The results screen "Cálculos" and its print dialog, filled from real engine runs.
 
-#include "DataModule.h"
-#include "IniFile.h"
-#include "MessageService.h"
-#include "Money.h"
-#include "ResultsFigures.h"
-#include "ResultsReport.h"
-#include "Settings.h"
+#include "store/DataModule.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
+#include "text/Money.h"
+#include "report/ResultsFigures.h"
+#include "report/ResultsReport.h"
+#include "app/Settings.h"
 #include "results/TCalculosForm.h"
-#include "TaxEngine.h"
+#include "calc/TaxEngine.h"
 
 #include <QCheckBox>
 #include <QFile>

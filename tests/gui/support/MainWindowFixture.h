@@ -5,12 +5,12 @@
 // tests repeat (finding a child, focusing, typing, closing a form, screenshots).
 
 #include "CoverPageWidget.h"
-#include "DataModule.h"
-#include "DocumentConversion.h"
-#include "IniFile.h"
+#include "store/DataModule.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
 #include "MainWindow.h"
-#include "MessageService.h"
-#include "Settings.h"
+#include "app/MessageService.h"
+#include "app/Settings.h"
 #include "TestSupport.h"
 #include "annex/AnnexForm.h"
 #include "annex/CurrencyEdit.h"

@@ -2,8 +2,8 @@
 // (at most 30 characters) and their ISO 3166 numeric codes, plus the fall-back entry "999".
 // Usage: tavessa_make_country_list <iso-codes json dir> <Portuguese locale dir> <output> [more outputs...]
 
-#include "CountryList.h"
-#include "IniFile.h"
+#include "annex/CountryList.h"
+#include "document/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Helpers.h"
 
-#include "IniFile.h"
-#include "MessageService.h"
+#include "document/IniFile.h"
+#include "app/MessageService.h"
 #include "Rounding.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentConversion.h"
-#include "IniFile.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
 #include "MemTable.h"
 #include "Table.h"
 

@@ -1,8 +1,9 @@
 #include "Simulations.h"
 
-#include "CasePath.h"
-#include "DataModule.h"
-#include "IniFile.h"
+#include "document/CasePath.h"
+#include "store/DataModule.h"
+#include "document/IniFile.h"
+#include "document/DocumentNames.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -27,13 +28,13 @@ QStringList ListSimulations(const QString &householdDir)
 
 bool PreferSaveAsSimulation(const IniFile &document, const QString &label)
 {
-    return document.readBool(QStringLiteral("Agregado"), QStringLiteral("DecSubst"))
+    return document.readBool(section::Household, QStringLiteral("DecSubst"))
            || label.toUpper() != QLatin1String("DEFINITIVO");
 }
 
 QString NewSimulationSuggestion(const IniFile &document, const QString &label)
 {
-    if (document.readBool(QStringLiteral("Agregado"), QStringLiteral("DecSubst")))
+    if (document.readBool(section::Household, QStringLiteral("DecSubst")))
         return QStringLiteral("Substituição");
     if (label == QLatin1String("Definitivo"))
         return QString();

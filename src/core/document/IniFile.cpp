@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "Rounding.h"
+#include "text/Rounding.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "CasePath.h"
+#include "document/CasePath.h"
 #include "MessageService.h"
 #include "Settings.h"
 #include "Version.h"

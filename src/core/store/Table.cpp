@@ -1,6 +1,6 @@
 #include "Table.h"
 
-#include "CasePath.h"
+#include "document/CasePath.h"
 
 #include <QAtomicInt>
 #include <QFile>

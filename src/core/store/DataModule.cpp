@@ -1,12 +1,13 @@
 #include "DataModule.h"
 
-#include "CasePath.h"
-#include "Coefficients.h"
+#include "document/CasePath.h"
+#include "reference/Coefficients.h"
 #include "EnsureTable.h"
-#include "Helpers.h"
-#include "MessageService.h"
+#include "text/Helpers.h"
+#include "app/MessageService.h"
 #include "TableDefs.h"
-#include "TaxOffices.h"
+#include "reference/TaxOffices.h"
+#include "document/DocumentNames.h"
 
 #include <QDate>
 #include <QDir>
@@ -509,8 +510,8 @@ void SetIdentity(const QString &dir, const QString &name, const QString &nif)
         if (f.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
             continue;
         IniFile doc(WithTrailingSeparator(dir) + f);
-        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"), name);
-        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("NFC_A"), nif);
+        doc.writeString(section::Household, QStringLiteral("Nome_SujA"), name);
+        doc.writeString(section::Household, QStringLiteral("NFC_A"), nif);
         doc.flush();
     }
 }

@@ -1,6 +1,6 @@
 #include "TaxOffices.h"
 
-#include "Table.h"
+#include "store/Table.h"
 
 #include <QFile>
 #include <QSqlDatabase>

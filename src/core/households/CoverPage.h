@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentNames.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,12 +30,6 @@ struct CoverPageData {
 };
 
 inline constexpr char SubjectLetters[] = "ABCDE";
-
-// The document keys of a subject: A keeps its number and name as NFC_A / Nome_SujA and its disability as
-// Deficiente; the others use NFC_x, Nome_x and Deficiente_x.
-QString NifKey(QChar letter);
-QString NameKey(QChar letter);
-QString DisabilityKey(QChar letter);
 
 // Reads the cover page; the number and name of A come from the households list, not the document.
 CoverPageData LoadCoverPage(const IniFile &document, const QString &nifA, const QString &nameA);

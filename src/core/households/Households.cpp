@@ -1,11 +1,12 @@
 #include "Households.h"
 
-#include "CasePath.h"
-#include "DataModule.h"
-#include "EnsureTable.h"
-#include "FileLock.h"
-#include "IniFile.h"
-#include "Settings.h"
+#include "document/CasePath.h"
+#include "store/DataModule.h"
+#include "store/EnsureTable.h"
+#include "store/FileLock.h"
+#include "document/IniFile.h"
+#include "app/Settings.h"
+#include "document/DocumentNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,8 +382,8 @@ int Households::rebuildFromFolders()
                 if (document.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
                     continue;
                 const IniFile doc(dir + document);
-                const QString nif = doc.readString(QStringLiteral("Agregado"), QStringLiteral("NFC_A")).left(12);
-                const QString name = doc.readString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"));
+                const QString nif = doc.readString(section::Household, QStringLiteral("NFC_A")).left(12);
+                const QString name = doc.readString(section::Household, QStringLiteral("Nome_SujA"));
                 // A NIF that cannot name a folder could never be opened: such a document is passed over.
                 if (nif.isEmpty() || name.isEmpty() || seen.contains(nif) || !NifUsableAsFolderName(nif))
                     continue;
@@ -482,8 +483,8 @@ void WriteIdentity(const QString &dir, const QString &name, const QString &nif)
         if (isDocumentToSkip(f))
             continue;
         IniFile doc(base + f);
-        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("Nome_SujA"), name);
-        doc.writeString(QStringLiteral("Agregado"), QStringLiteral("NFC_A"), nif);
+        doc.writeString(section::Household, QStringLiteral("Nome_SujA"), name);
+        doc.writeString(section::Household, QStringLiteral("NFC_A"), nif);
         doc.flush();
     }
 }

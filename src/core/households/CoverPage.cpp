@@ -1,10 +1,11 @@
 #include "CoverPage.h"
 
-#include "Helpers.h"
-#include "IniFile.h"
-#include "Money.h"
-#include "Rounding.h"
-#include "Table.h"
+#include "text/Helpers.h"
+#include "document/IniFile.h"
+#include "text/Money.h"
+#include "text/Rounding.h"
+#include "store/Table.h"
+#include "document/DocumentNames.h"
 
 #include <QLocale>
 #include <cmath>
@@ -12,7 +13,6 @@
 namespace tav {
 
 namespace {
-const QString Household = QStringLiteral("Agregado");
 
 int SubjectIndex(QChar letter) { return letter.unicode() - 'A'; }
 
@@ -44,21 +44,9 @@ bool CoverPageData::present(QChar letter) const
     return !s.nif.isEmpty() && !s.name.isEmpty();
 }
 
-QString NifKey(QChar letter) { return QStringLiteral("NFC_") + letter; }
-
-QString NameKey(QChar letter)
-{
-    return letter == QLatin1Char('A') ? QStringLiteral("Nome_SujA") : QStringLiteral("Nome_") + letter;
-}
-
-QString DisabilityKey(QChar letter)
-{
-    return letter == QLatin1Char('A') ? QStringLiteral("Deficiente") : QStringLiteral("Deficiente_") + letter;
-}
-
 QString DeclarationYear(const IniFile &document)
 {
-    const QString year = document.readString(Household, QStringLiteral("Ano"), QStringLiteral("2001"));
+    const QString year = document.readString(section::Household, QStringLiteral("Ano"), QStringLiteral("2001"));
     bool ok = false;
     const int y = year.toInt(&ok);
     return ok && y >= 1995 && y <= 2001 ? QString::number(y) : QStringLiteral("2001");
@@ -68,7 +56,7 @@ CoverPageData LoadCoverPage(const IniFile &document, const QString &nifA, const 
 {
     CoverPageData cover;
     cover.year = DeclarationYear(document);
-    cover.replacement = document.readBool(Household, QStringLiteral("DecSubst"));
+    cover.replacement = document.readBool(section::Household, QStringLiteral("DecSubst"));
     for (const char *p = SubjectLetters; *p; ++p) {
         const QChar letter = QLatin1Char(*p);
         CoverSubject &s = cover.subject(letter);
@@ -76,31 +64,31 @@ CoverPageData LoadCoverPage(const IniFile &document, const QString &nifA, const 
             s.nif = nifA;
             s.name = nameA;
         } else {
-            s.nif = document.readString(Household, NifKey(letter));
-            s.name = document.readString(Household, NameKey(letter));
+            s.nif = document.readString(section::Household, NifKey(letter));
+            s.name = document.readString(section::Household, NameKey(letter));
         }
-        const int disability = document.readInteger(Household, DisabilityKey(letter));
+        const int disability = document.readInteger(section::Household, DisabilityKey(letter));
         s.disability = disability >= 0 && disability <= 2 ? disability : -1;
-        s.def80 = document.readBool(Household, QStringLiteral("Def80") + letter);
+        s.def80 = document.readBool(section::Household, Over80DisabilityKey(letter));
     }
     return cover;
 }
 
 void StoreCoverPage(IniFile &document, const CoverPageData &cover)
 {
-    document.writeString(Household, QStringLiteral("Ano"), cover.year);
-    document.writeBool(Household, QStringLiteral("DecSubst"), cover.replacement);
+    document.writeString(section::Household, QStringLiteral("Ano"), cover.year);
+    document.writeBool(section::Household, QStringLiteral("DecSubst"), cover.replacement);
     const CoverSubject &a = cover.subject(QLatin1Char('A'));
-    document.writeString(Household, QStringLiteral("NFC_A"), a.nif);
-    document.writeString(Household, QStringLiteral("Nome_SujA"), a.name);
+    document.writeString(section::Household, QStringLiteral("NFC_A"), a.nif);
+    document.writeString(section::Household, QStringLiteral("Nome_SujA"), a.name);
     for (const char *p = SubjectLetters; *p; ++p) {
         const QChar letter = QLatin1Char(*p);
         const CoverSubject &s = cover.subject(letter);
-        document.writeInteger(Household, DisabilityKey(letter), std::max(s.disability, 0));
-        document.writeBool(Household, QStringLiteral("Def80") + letter, s.def80 && s.disability > 0);
+        document.writeInteger(section::Household, DisabilityKey(letter), std::max(s.disability, 0));
+        document.writeBool(section::Household, Over80DisabilityKey(letter), s.def80 && s.disability > 0);
         if (letter != QLatin1Char('A')) {
-            document.writeString(Household, NifKey(letter), s.nif);
-            document.writeString(Household, NameKey(letter), s.name);
+            document.writeString(section::Household, NifKey(letter), s.nif);
+            document.writeString(section::Household, NameKey(letter), s.name);
         }
     }
 }
@@ -133,20 +121,20 @@ void WriteDependantCounts(IniFile &document, const CoverPageData &cover)
         const int d = cover.subject(letter).disability;
         (d == 1 || d == 2 ? disabled : notDisabled)++;
     }
-    document.writeInteger(Household, QStringLiteral("DepsComRendDefs"), disabled);
-    document.writeInteger(Household, QStringLiteral("DepsComRendNaoDefs"), notDisabled);
+    document.writeInteger(section::Household, QStringLiteral("DepsComRendDefs"), disabled);
+    document.writeInteger(section::Household, QStringLiteral("DepsComRendNaoDefs"), notDisabled);
 }
 
 DataButtons ComputeDataButtons(const IniFile &document, const Table *capitalGainsMap, const Table *depreciationMap)
 {
     DataButtons b;
-    b.info = document.readBool(Household, QStringLiteral("DadosAgreg"));
-    b.catAH = document.readBool(Household, QStringLiteral("DadosCatAH"));
-    b.abatDed = document.readBool(Household, QStringLiteral("DadosAbatDed"));
-    b.annexE = document.readBool(QStringLiteral("Capitais"), QStringLiteral("Dados"));
-    b.annexF = document.readBool(QStringLiteral("Prediais"), QStringLiteral("Dados"));
-    b.annexG = AnyFlag(document, QStringLiteral("Anexo-G"), {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5", "AnexoG1"});
-    b.annexH = AnyFlag(document, QStringLiteral("Anexo-H"), {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"});
+    b.info = document.readBool(section::Household, QStringLiteral("DadosAgreg"));
+    b.catAH = document.readBool(section::Household, QStringLiteral("DadosCatAH"));
+    b.abatDed = document.readBool(section::Household, QStringLiteral("DadosAbatDed"));
+    b.annexE = document.readBool(section::CapitalIncome, QStringLiteral("Dados"));
+    b.annexF = document.readBool(section::PropertyIncome, QStringLiteral("Dados"));
+    b.annexG = AnyFlag(document, section::AnnexG, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5", "AnexoG1"});
+    b.annexH = AnyFlag(document, section::AnnexH, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"});
     for (const char *p = SubjectLetters; *p; ++p) {
         const QChar x = QLatin1Char(*p);
         const int i = SubjectIndex(x);
@@ -162,7 +150,7 @@ DataButtons ComputeDataButtons(const IniFile &document, const Table *capitalGain
         b.catJ[i] = document.readBool(QStringLiteral("J") + x, QStringLiteral("Dados"));
     }
     for (int i = 0; i < 2; ++i)
-        b.age[i] = AgeOn1January2001(document.readFloat(Household, QStringLiteral("DataNasc") + QLatin1Char(SubjectLetters[i]))) >= 1;
+        b.age[i] = AgeOn1January2001(document.readFloat(section::Household, QStringLiteral("DataNasc") + QLatin1Char(SubjectLetters[i]))) >= 1;
     return b;
 }
 

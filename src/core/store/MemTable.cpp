@@ -1,7 +1,7 @@
 #include "MemTable.h"
 
-#include "Helpers.h"
-#include "IniFile.h"
+#include "text/Helpers.h"
+#include "document/IniFile.h"
 
 #include <algorithm>
 

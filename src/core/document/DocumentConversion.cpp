@@ -1,16 +1,14 @@
 #include "DocumentConversion.h"
 
 #include "IniFile.h"
-#include "Rounding.h"
+#include "text/Rounding.h"
+#include "DocumentNames.h"
 
 #include <QMap>
 
 namespace tav {
 namespace {
 
-const QString kAgregado = QStringLiteral("Agregado");
-const QString kAbat = QStringLiteral("Abatimentos");
-const QString kAnexoH = QStringLiteral("Anexo-H");
 const QString kTotal7 = QStringLiteral("7_Total");
 const char *const kSubjects[] = {"A", "B", "C", "D", "E"};
 
@@ -63,35 +61,35 @@ QString benefitKey(int line, const char *field) { return QString::number(line) +
 
 bool isCode(const IniFile &d, int line, const QString &code)
 {
-    return d.readString(kAnexoH, benefitKey(line, "Cod")).trimmed() == code;
+    return d.readString(section::AnnexH, benefitKey(line, "Cod")).trimmed() == code;
 }
 
 void convertAbatements(IniFile &d)
 {
     QMap<int, double> a;
     for (int n = 213; n <= 233; ++n)
-        a[n] = amount(d, kAbat, key(n));
-    const double old237 = amount(d, kAbat, key(237));
+        a[n] = amount(d, section::Abatements, key(n));
+    const double old237 = amount(d, section::Abatements, key(237));
 
-    d.writeFloat(kAnexoH, key(741), a[214]);
-    d.writeFloat(kAnexoH, key(742), a[215]);
-    d.writeFloat(kAnexoH, key(743), a[231]);
-    d.writeFloat(kAnexoH, key(744), a[232]);
+    d.writeFloat(section::AnnexH, key(741), a[214]);
+    d.writeFloat(section::AnnexH, key(742), a[215]);
+    d.writeFloat(section::AnnexH, key(743), a[231]);
+    d.writeFloat(section::AnnexH, key(744), a[232]);
     for (int n = 213; n <= 236; ++n)
-        d.deleteKey(kAbat, key(n));
+        d.deleteKey(section::Abatements, key(n));
 
     int educated = 0;
     for (int n = 2263; n <= 2268; ++n) {
-        if (Round2(amount(d, kAbat, key(n))) != 0)
+        if (Round2(amount(d, section::Abatements, key(n))) != 0)
             ++educated;
-        d.deleteKey(kAbat, key(n));
+        d.deleteKey(section::Abatements, key(n));
     }
-    d.writeInteger(kAbat, QStringLiteral("NumDepsEdu"), educated);
+    d.writeInteger(section::Abatements, QStringLiteral("NumDepsEdu"), educated);
 
     double benefits713 = 0;
     for (int line = 1; line <= 32; ++line)
         if (isCode(d, line, QStringLiteral("713")))
-            benefits713 += amount(d, kAnexoH, benefitKey(line, "Val"));
+            benefits713 += amount(d, section::AnnexH, benefitKey(line, "Val"));
 
     double sum216to222 = 0, sum216to230 = 0;
     for (int n = 216; n <= 222; ++n)
@@ -99,31 +97,31 @@ void convertAbatements(IniFile &d)
     for (int n = 216; n <= 230; ++n)
         sum216to230 += a[n];
 
-    d.writeFloat(kAbat, key(238), old237);
-    d.writeFloat(kAbat, key(229), a[213]);
-    d.writeFloat(kAbat, key(230), sum216to222);
-    d.writeFloat(kAbat, key(231), a[223]);
-    d.writeFloat(kAbat, key(232), a[224] + a[225] + a[226]);
-    d.writeFloat(kAbat, key(233), a[227]);
-    d.writeFloat(kAbat, key(234), a[228]);
-    d.writeFloat(kAbat, key(235), 0);
-    d.writeFloat(kAbat, key(236), a[229]);
-    d.writeFloat(kAbat, key(237), a[230]);
-    d.writeFloat(kAbat, key(239), 0);
-    d.writeFloat(kAbat, key(240), benefits713);
-    d.writeFloat(kAbat, key(241), benefits713 + old237 + a[213] + sum216to230);
+    d.writeFloat(section::Abatements, key(238), old237);
+    d.writeFloat(section::Abatements, key(229), a[213]);
+    d.writeFloat(section::Abatements, key(230), sum216to222);
+    d.writeFloat(section::Abatements, key(231), a[223]);
+    d.writeFloat(section::Abatements, key(232), a[224] + a[225] + a[226]);
+    d.writeFloat(section::Abatements, key(233), a[227]);
+    d.writeFloat(section::Abatements, key(234), a[228]);
+    d.writeFloat(section::Abatements, key(235), 0);
+    d.writeFloat(section::Abatements, key(236), a[229]);
+    d.writeFloat(section::Abatements, key(237), a[230]);
+    d.writeFloat(section::Abatements, key(239), 0);
+    d.writeFloat(section::Abatements, key(240), benefits713);
+    d.writeFloat(section::Abatements, key(241), benefits713 + old237 + a[213] + sum216to230);
 }
 
 void deleteBenefitLine(IniFile &d, int line)
 {
-    d.deleteKey(kAnexoH, benefitKey(line, "Cod"));
-    d.deleteKey(kAnexoH, benefitKey(line, "Tit"));
-    d.deleteKey(kAnexoH, benefitKey(line, "Val"));
+    d.deleteKey(section::AnnexH, benefitKey(line, "Cod"));
+    d.deleteKey(section::AnnexH, benefitKey(line, "Tit"));
+    d.deleteKey(section::AnnexH, benefitKey(line, "Val"));
 }
 
 void subtractFromTotal7(IniFile &d, double value)
 {
-    d.writeFloat(kAnexoH, kTotal7, amount(d, kAnexoH, kTotal7) - value);
+    d.writeFloat(section::AnnexH, kTotal7, amount(d, section::AnnexH, kTotal7) - value);
 }
 
 const char *const kQuadroFields[] = {"Tit1", "Tit2", "Val1", "Val2"};
@@ -131,13 +129,13 @@ const char *const kQuadroFields[] = {"Tit1", "Tit2", "Val1", "Val2"};
 void copyQuadro(IniFile &d, int from, int to)
 {
     for (const char *f : kQuadroFields)
-        d.writeString(kAnexoH, QString::number(to) + QLatin1String(f), d.readString(kAnexoH, QString::number(from) + QLatin1String(f)));
+        d.writeString(section::AnnexH, QString::number(to) + QLatin1String(f), d.readString(section::AnnexH, QString::number(from) + QLatin1String(f)));
 }
 
 void deleteQuadro(IniFile &d, int box)
 {
     for (const char *f : kQuadroFields)
-        d.deleteKey(kAnexoH, QString::number(box) + QLatin1String(f));
+        d.deleteKey(section::AnnexH, QString::number(box) + QLatin1String(f));
 }
 
 void convertAnnexH(IniFile &d)
@@ -145,7 +143,7 @@ void convertAnnexH(IniFile &d)
     // Code 713 benefits became abatements (box 240 above).
     for (int line = 1; line <= 32; ++line)
         if (isCode(d, line, QStringLiteral("713"))) {
-            const double v = Round2(amount(d, kAnexoH, benefitKey(line, "Val")));
+            const double v = Round2(amount(d, section::AnnexH, benefitKey(line, "Val")));
             deleteBenefitLine(d, line);
             subtractFromTotal7(d, v);
         }
@@ -165,31 +163,31 @@ void convertAnnexH(IniFile &d)
         {"701", "701"}, {"702", "702"}, {"704", "703"}, {"705", "704"}, {"707", "705"}, {"709", "706"},
         {"710", "707"}, {"711", "708"}, {"714", "709"}, {"715", "710"}, {"716", "711"}};
     for (int line = 1; line <= 18; ++line) {
-        const QString code = d.readString(kAnexoH, benefitKey(line, "Cod")).trimmed();
+        const QString code = d.readString(section::AnnexH, benefitKey(line, "Cod")).trimmed();
         auto it = recode.constFind(code);
         if (it == recode.constEnd())
             deleteBenefitLine(d, line);
         else
-            d.writeString(kAnexoH, benefitKey(line, "Cod"), *it);
+            d.writeString(section::AnnexH, benefitKey(line, "Cod"), *it);
     }
     for (int line = 19; line <= 32; ++line) {
-        d.deleteKey(kAnexoH, benefitKey(line, "Cod"));
-        d.deleteKey(kAnexoH, benefitKey(line, "Tit"));
-        subtractFromTotal7(d, amount(d, kAnexoH, benefitKey(line, "Val")));
-        d.deleteKey(kAnexoH, benefitKey(line, "Val"));
+        d.deleteKey(section::AnnexH, benefitKey(line, "Cod"));
+        d.deleteKey(section::AnnexH, benefitKey(line, "Tit"));
+        subtractFromTotal7(d, amount(d, section::AnnexH, benefitKey(line, "Val")));
+        d.deleteKey(section::AnnexH, benefitKey(line, "Val"));
     }
 
     double o[9];
     for (int i = 1; i <= 8; ++i)
-        o[i] = amount(d, kAnexoH, key(900 + i));
-    d.writeFloat(kAnexoH, key(901), o[1] + o[2]);
-    d.writeFloat(kAnexoH, key(902), o[3]);
-    d.writeFloat(kAnexoH, key(903), o[4] + o[5]);
-    d.writeFloat(kAnexoH, key(904), o[6]);
-    d.writeFloat(kAnexoH, key(905), o[7]);
-    d.writeFloat(kAnexoH, key(906), o[8]);
-    d.deleteKey(kAnexoH, key(907));
-    d.deleteKey(kAnexoH, key(908));
+        o[i] = amount(d, section::AnnexH, key(900 + i));
+    d.writeFloat(section::AnnexH, key(901), o[1] + o[2]);
+    d.writeFloat(section::AnnexH, key(902), o[3]);
+    d.writeFloat(section::AnnexH, key(903), o[4] + o[5]);
+    d.writeFloat(section::AnnexH, key(904), o[6]);
+    d.writeFloat(section::AnnexH, key(905), o[7]);
+    d.writeFloat(section::AnnexH, key(906), o[8]);
+    d.deleteKey(section::AnnexH, key(907));
+    d.deleteKey(section::AnnexH, key(908));
 }
 
 void eraseOldLayoutSections(IniFile &d)
@@ -255,24 +253,24 @@ void MoveSection(IniFile &d, const QString &from, const QString &to)
 ConversionResult ConvertDocument(IniFile &d, int version, int subVersion)
 {
     ConversionResult result;
-    if (d.readInteger(kAgregado, QStringLiteral("Versao"), 0) < version) {
+    if (d.readInteger(section::Household, QStringLiteral("Versao"), 0) < version) {
         convertSubjectKeys(d);
         convertAbatements(d);
         convertAnnexH(d);
-        d.writeInteger(kAgregado, QStringLiteral("Versao"), version);
-        d.writeString(kAgregado, QStringLiteral("Ano"), QStringLiteral("2001"));
+        d.writeInteger(section::Household, QStringLiteral("Versao"), version);
+        d.writeString(section::Household, QStringLiteral("Ano"), QStringLiteral("2001"));
         d.flush();
         result.changed = true;
     }
-    if (d.readInteger(kAgregado, QStringLiteral("SubVersao"), 0) < 1) {
+    if (d.readInteger(section::Household, QStringLiteral("SubVersao"), 0) < 1) {
         eraseOldLayoutSections(d);
-        d.writeInteger(kAgregado, QStringLiteral("SubVersao"), 1);
+        d.writeInteger(section::Household, QStringLiteral("SubVersao"), 1);
         d.flush();
         result.changed = true;
     }
-    if (d.readInteger(kAgregado, QStringLiteral("SubVersao"), 0) < subVersion) {
+    if (d.readInteger(section::Household, QStringLiteral("SubVersao"), 0) < subVersion) {
         result.isolatedActMoved = moveThirdActivitySheets(d);
-        d.writeInteger(kAgregado, QStringLiteral("SubVersao"), subVersion);
+        d.writeInteger(section::Household, QStringLiteral("SubVersao"), subVersion);
         d.flush();
         result.changed = true;
     }

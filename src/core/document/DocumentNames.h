@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace tav {
+
+class IniFile;
+
+// The names of the declaration document's sections that several parts of the program read or write. Sections of
+// one annex page alone stay with that page's field table.
+namespace section {
+inline const QString Household = QStringLiteral("Agregado");          // cover page and general information
+inline const QString Abatements = QStringLiteral("Abatimentos");      // abatements and deductions
+inline const QString CapitalIncome = QStringLiteral("Capitais");      // annex E
+inline const QString PropertyIncome = QStringLiteral("Prediais");     // annex F
+inline const QString AnnexG = QStringLiteral("Anexo-G");
+inline const QString AnnexH = QStringLiteral("Anexo-H");
+inline const QString AnnexHBenefits = QStringLiteral("Anexo-H-Benef"); // annex H quadro 7, consolidated
+inline const QString AnnexCounts = QStringLiteral("Anexos");          // the annexes that accompany the return
+inline const QString Shares = QStringLiteral("Accoes");               // the G1 list of shares
+inline const QString PreviousYears = QStringLiteral("M3_Q13");        // income of previous years
+inline const QString Quadro14 = QStringLiteral("M3_Q14");             // the cover page's quadro 14
+} // namespace section
+
+// The keys of a subject in section "Agregado": its taxpayer number under NFC_x; subject A keeps its name under
+// "Nome_SujA" and its disability under "Deficiente", the others under Nome_x and Deficiente_x.
+QString NifKey(QChar letter);
+QString NameKey(QChar letter);
+QString DisabilityKey(QChar letter);
+QString Over80DisabilityKey(QChar letter); // "Def80" + letter: a disability above 80%
+
+// The ascendants of the household: the ascendants' taxpayer numbers given (at most four).
+int AscendantsCount(const IniFile &document);
+
+} // namespace tav
