@@ -5,14 +5,13 @@
 #include "Helpers.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/DateEdit.h"
 #include "annex/FieldBinder.h"
 #include "IniFile.h"
 
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,21 +40,6 @@ QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
     l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
     return l;
 }
-
-// Delete empties a date field (its minimum date stands for "no date").
-class ClearDateKey : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *edit = qobject_cast<QDateEdit *>(watched);
-        if (edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            edit->setDate(edit->minimumDate());
-            return true;
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -92,7 +76,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
             const QString base = QString(category) + subjects[c];
             auto *value = new TNFCurrencyEdit(this);
             value->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Val"));
-            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("€ 000.000.000,00")) + 28);
+            value->setMinimumWidth(value->wholeAmountWidth());
             auto *years = new QDoubleSpinBox(this);
             years->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Anos"));
             years->setRange(0, 9);
@@ -141,13 +125,11 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     layout->addWidget(title);
     auto *row = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    auto *date = new QDateEdit(this);
+    auto *date = new TDateEdit(this);
     date->setObjectName(QStringLiteral("edtDataNasc"));
-    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    date->setMinimumDate(QDate(1899, 12, 30));
-    date->setSpecialValueText(QStringLiteral(" "));
-    date->setCalendarPopup(true);
-    date->installEventFilter(new ClearDateKey(date));
+    // With no date stored the calendar opens where the birth dates of taxpayers fall.
+    date->setCalendarStart(QDate(1960, 1, 1));
+    date_ = date;
     auto *dateLabel = new QLabel(QStringLiteral(" Data de nascimento do Sujeito Passivo :"), this);
     dateLabel->setBuddy(date);
     left->addWidget(dateLabel);
@@ -170,6 +152,9 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
 
 void TIdadesForm::finish()
 {
+    // A text that is no date is never stored as "no date": the user is told and corrects it.
+    if (!date_->check())
+        return;
     binder_->write();
     host_.document().flush();
     age_ = AgeOn1January2001(binder_->value(QStringLiteral("edtDataNasc")).toDouble());
