@@ -14,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -49,12 +52,18 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     setWindowTitle(QStringLiteral("Rendimentos de Anos Anteriores"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Heading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
+    // One paragraph that wraps to the dialog's width, so that a narrow screen does not break it twice.
     auto *explanation = new QLabel(
-        ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")),
+        ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :"))
+            .replace(QStringLiteral("\n "), QStringLiteral(" ")),
         this);
+    explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
-    auto *grid = new QGridLayout;
+    // The boxes show the largest amount whole; on a narrow screen the columns scroll instead of being cut.
+    auto *boxes = new QWidget;
+    auto *grid = new QGridLayout(boxes);
+    grid->setContentsMargins(0, 0, 0, 0);
     const QStringList headings = {QStringLiteral("Sujeito A"), QStringLiteral("Sujeito B"), QStringLiteral("Dependente 1"),
                                   QStringLiteral("Dependente 2"), QStringLiteral("Dependente 3")};
     for (int c = 0; c < headings.size(); ++c) {
@@ -87,9 +96,24 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
         }
         row += 2;
     }
-    layout->addLayout(grid);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrlValores"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the focus goes to the first box
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(boxes);
+    const QSize natural = boxes->sizeHint();
+    scroll->setMinimumHeight(natural.height() + scroll->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(scroll);
     QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
+    // As wide as the boxes need, within the screen.
+    const QMargins margins = layout->contentsMargins();
+    int width = natural.width() + margins.left() + margins.right();
+    if (const QScreen *s = screen())
+        width = std::min(width, s->availableGeometry().width() - 16);
+    resize(width, sizeHint().height());
 
     // Filled first; changes count only afterwards.
     binder_ = new FieldBinder(this, host_);

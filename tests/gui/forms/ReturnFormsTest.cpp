@@ -884,14 +884,20 @@ private slots:
         };
         auto *catAH = openForm<TFCatAH>("sbtnA");
         check(catAH, "maior_valor_categorias_ah");
+        bool dialogFits = false;
         const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
             d.show();
             QTest::qWaitForWindowExposed(&d);
             check(&d, "maior_valor_anos_anteriores");
+            // The dialog fits the screen; its end button is in sight.
+            const QRect area = d.screen()->availableGeometry();
+            dialogFits = d.frameGeometry().width() <= area.width()
+                && Find<QPushButton>(&d, "btnTerminar")->geometry().right() < d.width();
             return int(QDialog::Rejected);
         });
         catAH->previousYearsButton()->click();
         SetDialogRunner(old);
+        QVERIFY(dialogFits);
         closeForm(catAH);
         auto *abatements = openForm<TFAbatDed>("sbtnDed");
         check(abatements, "maior_valor_abatimentos");
