@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("window opening") << "open";
         QTest::newRow("tab") << "tab";
         QTest::newRow("click") << "click";
+        QTest::newRow("click with a tremor") << "tremor";
         QTest::newRow("set from the program") << "program";
     }
     void typingReplacesTheAmountHoweverTheFocusCame()
@@ -109,6 +110,15 @@ private slots:
         } else if (how == "click") {
             focus(first);
             QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() / 2));
+        } else if (how == "tremor") {
+            // The hand moves a pixel while the button is down, as real clicks do.
+            focus(first);
+            const QPoint at(second->width() / 2, second->height() / 2);
+            QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+            QTest::mouseMove(second, at + QPoint(1, 0));
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, at + QPoint(1, 0));
         } else {
             focus(first);
             second->setFocus();
