@@ -703,7 +703,7 @@ private slots:
             Find<QPushButton>(&d, "btnTerminar")->click();
             QCoreApplication::processEvents();
             accepted = d.result() == QDialog::Accepted;
-            focusBack = date->hasFocus();
+            focusBack = !accepted && QTest::qWaitFor([date] { return date->hasFocus(); }, 2000);
             d.reject();
             return d.result();
         });
@@ -836,12 +836,13 @@ private slots:
         QFETCH(QString, sum);
         open();
         coverButton(button)->click();
-        QWidget *form = QApplication::activeWindow();
         auto *first = main->findChild<TNFCurrencyEdit *>(firstBox);
         auto *second = main->findChild<TNFCurrencyEdit *>(secondBox);
         auto *total = main->findChild<TNFCurrencyEdit *>(sum);
         QVERIFY(first && second && total);
-        Q_UNUSED(form);
+        QVERIFY(QTest::qWaitForWindowExposed(first->window()));
+        first->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(first->window()));
         type(first, "999999999,99");
         type(second, "1");
         QCOMPARE(second->lastRefusal(), QString::fromUtf8("A soma de controlo não pode passar de € 999.999.999,99."));
