@@ -752,6 +752,7 @@ private slots:
             QCalendarWidget *calendar = date->calendar();
             if (!calendar)
                 return int(QDialog::Rejected);
+            Snap(calendar->window(), QStringLiteral("calendario_") + QTest::currentDataTag());
             shownYear = calendar->yearShown();
             shownMonth = calendar->monthShown();
             emit calendar->activated(QDate(1966, 7, 20));
