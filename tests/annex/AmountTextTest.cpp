@@ -101,3 +101,43 @@ TEST(AmountText, ThousandsSeparatorCanBeChangedForPrinting)
 }
 
 } // namespace
+
+// What a field accepts as typed: no more decimals than it shows and nothing beyond the largest amount, so that
+// an amount is never rounded or cut without the user seeing it.
+TEST(AmountText, TypedAmountsHoldNoMoreThanTheFieldShows)
+{
+    using tav::Currency;
+    using tav::TypedAmountError;
+    const struct {
+        const char *text;
+        Currency currency;
+        TypedAmountError error;
+        double value;
+    } cases[] = {
+        {"1.234,56", Currency::Euro, TypedAmountError::None, 1234.56},
+        {"\xE2\x82\xAC 15.000,00", Currency::Euro, TypedAmountError::None, 15000},
+        {"\xE2\x82\xAC 15.000,0016000", Currency::Euro, TypedAmountError::TooManyDecimals, 0},
+        {"10,005", Currency::Euro, TypedAmountError::TooManyDecimals, 0},
+        {"999999999,99", Currency::Euro, TypedAmountError::None, 999999999.99},
+        {"-999.999.999,99", Currency::Euro, TypedAmountError::None, -999999999.99},
+        {"1000000000", Currency::Euro, TypedAmountError::TooLarge, 0},
+        {"99999999999999", Currency::Euro, TypedAmountError::TooLarge, 0},
+        {"200.481.999.998$", Currency::Escudo, TypedAmountError::None, 200481999998.0},
+        {"200482000000", Currency::Escudo, TypedAmountError::TooLarge, 0},
+        {"100,5", Currency::Escudo, TypedAmountError::TooManyDecimals, 0},
+        {"100,", Currency::Escudo, TypedAmountError::None, 100},
+        {"", Currency::Euro, TypedAmountError::None, 0},
+        {"-", Currency::Euro, TypedAmountError::None, 0},
+        {"1,2,3", Currency::Euro, TypedAmountError::NotANumber, 0},
+        {"12-", Currency::Euro, TypedAmountError::NotANumber, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TypedAmountError error = TypedAmountError::NotANumber;
+        const std::optional<double> value = tav::ReadTypedAmount(QString::fromUtf8(c.text), c.currency, &error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(value.has_value(), c.error == TypedAmountError::None);
+        if (value)
+            EXPECT_DOUBLE_EQ(*value, c.value);
+    }
+}

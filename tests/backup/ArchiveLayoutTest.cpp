@@ -25,11 +25,11 @@ TEST_F(BackupTest, BackupWritesExactlyTheArchiveLayout)
     const qint32 otherPacked = (19 << 25) | (12 << 21) | (31 << 16) | (23 << 11) | (59 << 5) | 29;
     const QByteArray expected = ArchiveBuilder()
                                     .header("Seguran\xE7" "a", 3000, 2)
-                                    .entry("pasta\\a.txt", date)
+                                    .entry("Pasta\\a.txt", date) // the names as on disk
                                     .segment()
                                     .zlibBlock(text, 9)
                                     .end()
-                                    .entry("pasta\\b.irs", otherPacked)
+                                    .entry("Pasta\\B.IRS", otherPacked)
                                     .segment() // an empty file: a segment without blocks
                                     .end()
                                     .end()

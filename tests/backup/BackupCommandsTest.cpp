@@ -233,8 +233,9 @@ TEST_F(DataFolder, BackupOverSeveralVolumesOfAFixedDriveAndRestoreIntoAnotherFol
     QStringList names;
     for (const auto &row : summary.rows)
         names << row.name;
-    EXPECT_EQ(names, QStringList({"123456789\\ano2001\\definitivo.irs", "123456789\\ano2001\\sim1.smu",
-                                  "123456789\\ano2001\\definitivo_anxf.dat", "987654321\\ano2001\\definitivo.irs"}));
+    // The names as they are on disk.
+    EXPECT_EQ(names, QStringList({"123456789\\Ano2001\\Definitivo.IRS", "123456789\\Ano2001\\Sim1.SMU",
+                                  "123456789\\Ano2001\\Definitivo_AnxF.DAT", "987654321\\Ano2001\\Definitivo.IRS"}));
     EXPECT_EQ(summary.rows[2].size, QString("60000"));
     EXPECT_EQ(summary.madeText(), QString("Feito em %1 contem 4 ficheiros com %2 bytes")
                                       .arg(BackupDateTimeText(QFileInfo(base + "/disk/COPSEG1.001").lastModified()))
@@ -259,10 +260,10 @@ TEST_F(DataFolder, BackupOverSeveralVolumesOfAFixedDriveAndRestoreIntoAnotherFol
         EXPECT_EQ(texts[v - 1], QString("Insira o disco %1 e prima OK para continuar.").arg(v));
     for (const char *f : {"123456789/Ano2001/Definitivo.IRS", "123456789/Ano2001/Definitivo_AnxF.DAT", "987654321/Ano2001/Definitivo.IRS"}) {
         SCOPED_TRACE(f);
-        EXPECT_EQ(readAll(base + "/restored/" + QString(f).toLower()), readAll(data + f));
+        EXPECT_EQ(readAll(base + "/restored/" + f), readAll(data + f));
     }
-    EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/impressao.irs"));
-    EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/ano2001/notes.txt"));
+    EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/Impressao.IRS"));
+    EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/Ano2001/notes.txt"));
 }
 
 TEST_F(DataFolder, DisketteLeftInTheDriveKeepsTheVolumesAlreadyWritten)
@@ -308,6 +309,36 @@ TEST_F(DataFolder, RestoreCancelledAtTheQuestionWritesNothing)
     EXPECT_FALSE(restore.run(find("disk")));
     EXPECT_EQ(messages.shown().size(), size_t(1));
     EXPECT_FALSE(QFileInfo::exists(base + "/restored"));
+}
+
+// Where a backup goes when nothing was used before: never the root or a system folder.
+TEST(DefaultBackupFolderTest, DocumentsThenHomeNeverASystemFolder)
+{
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QDir().mkpath(base + "/casa");
+    QFile blocker(base + "/ficheiro");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        QString documents, home, expected;
+    } cases[] = {
+        {base + "/casa/Documentos", base + "/casa", base + "/casa/Documentos"}, // made when missing
+        {base + "/ficheiro/Documentos", base + "/casa", base + "/casa"},        // cannot be made
+        {"", base + "/casa", base + "/casa"},
+        {"/", "/", ""},
+        {"/etc/Documentos", "/var/lib/servico", ""},
+        {"", "/root/../", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.documents.toStdString() + " | " + c.home.toStdString());
+        EXPECT_EQ(DefaultBackupFolder(c.documents, c.home), c.expected);
+    }
+    EXPECT_TRUE(QFileInfo(base + "/casa/Documentos").isDir());
+    for (const char *system : {"/", "/usr", "/usr/local/share", "/etc", "/var/lib", "/boot", "/proc/1"})
+        EXPECT_TRUE(IsSystemFolder(system)) << system;
+    for (const char *user : {"/home/ana", "/root", "/media/ana/PEN", "/tmp/copia", "/variante"})
+        EXPECT_FALSE(IsSystemFolder(user)) << user;
 }
 
 TEST(BackupNamesTest, TitlesAndSpecifications)

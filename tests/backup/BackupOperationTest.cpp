@@ -34,10 +34,10 @@ TEST_F(BackupTest, SpecificationsChooseFilesInOrderSubfoldersFirst)
                                     QStringLiteral("dados/*.smu")},
                                    path(QStringLiteral("s.001"))));
     EXPECT_EQ(StoredNames(path(QStringLiteral("s.001"))),
-              (QStringList{QStringLiteral("dados\\alfa\\fundo\\f.irs"), QStringLiteral("dados\\alfa\\x.irs"),
-                           QStringLiteral("dados\\zeta\\z.irs"), QStringLiteral("dados\\.oculto.irs"),
-                           QStringLiteral("dados\\a.irs"), QStringLiteral("dados\\b.irs"),
-                           QStringLiteral("dados\\outro.smu")}));
+              (QStringList{QStringLiteral("Dados\\alfa\\Fundo\\f.irs"), QStringLiteral("Dados\\alfa\\x.irs"),
+                           QStringLiteral("Dados\\Zeta\\z.irs"), QStringLiteral("Dados\\.oculto.irs"),
+                           QStringLiteral("Dados\\a.IRS"), QStringLiteral("Dados\\B.irs"),
+                           QStringLiteral("Dados\\outro.smu")}));
     EXPECT_EQ(component().FileCount(), 7);
 }
 
@@ -71,7 +71,8 @@ TEST_F(BackupTest, FullPathStoresAbsoluteNames)
     tav::TBackupFile &backup = component();
     backup.BackupFullPath = true;
     ASSERT_TRUE(backup.Backup({QStringLiteral("dados/*.irs")}, path(QStringLiteral("s.001"))));
-    const QString expected = tav::StoredNameFromLocal(QDir(dir_.path()).absoluteFilePath(QStringLiteral("dados/a.irs")));
+    // The folder as it is spelled on disk, not as the specification wrote it.
+    const QString expected = tav::StoredNameFromLocal(QDir(dir_.path()).absoluteFilePath(QStringLiteral("Dados/a.irs")));
     EXPECT_EQ(StoredNames(path(QStringLiteral("s.001"))), QStringList{expected});
     EXPECT_TRUE(expected.startsWith(QLatin1Char('\\')));
 }

@@ -50,7 +50,8 @@ TEST_F(CliTest, BackupListAndRestoreAcrossVolumes)
         listLength += lines[i].size() + 2;
     EXPECT_EQ(lines[1], QStringLiteral("Bytes: %1").arg(80010 + listLength)); // the files and the list text
     EXPECT_EQ(lines[2], QStringLiteral("Ficheiros: 3"));
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("dados\\123456789\\ano2001\\definitivo.irs\t")));
+    // Stored as spelled on disk, whatever the case of the specifications.
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("dados\\123456789\\Ano2001\\Definitivo.IRS\t")));
     EXPECT_TRUE(lines[5].endsWith(QStringLiteral("=50000")));
 
     writeFile(QStringLiteral("base/DADOS/123456789/ANO2001/definitivo.irs"), "antigo");
@@ -59,8 +60,11 @@ TEST_F(CliTest, BackupListAndRestoreAcrossVolumes)
     ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
     EXPECT_EQ(readFile(QStringLiteral("base/DADOS/123456789/ANO2001/definitivo.irs")),
               readFile(QStringLiteral("dados/123456789/Ano2001/Definitivo.IRS")));
-    EXPECT_EQ(readFile(QStringLiteral("base/DADOS/123456789/ANO2001/t.dat")), readFile(QStringLiteral("dados/123456789/Ano2001/T.DAT")));
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("base/DADOS/987654321/ano2001/definitivo.irs"))));
+    // Existing folders and files of another case are written into; new ones take the stored names.
+    EXPECT_EQ(readFile(QStringLiteral("base/DADOS/123456789/ANO2001/T.DAT")), readFile(QStringLiteral("dados/123456789/Ano2001/T.DAT")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("base/DADOS/987654321/Ano2001/Definitivo.IRS"))));
+    EXPECT_EQ(QDir(path(QStringLiteral("base/DADOS/123456789/ANO2001"))).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              QStringList({QStringLiteral("definitivo.irs"), QStringLiteral("T.DAT")}));
 }
 
 TEST_F(CliTest, AMissingVolumeIsAnErrorInsteadOfAWait)

@@ -65,7 +65,7 @@ TEST_P(RoundTrip, RestoresEveryFileWithItsContentAndDate)
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(backup.FileCount(), int(c.files.size()));
     for (const SourceFile &f : c.files) {
-        const QString restored = QStringLiteral("dest/src/") + QString::fromUtf8(f.name).toLower();
+        const QString restored = QStringLiteral("dest/src/") + QString::fromUtf8(f.name); // its own case
         EXPECT_EQ(readFile(restored), f.data) << f.name;
         EXPECT_EQ(modified(restored), DefaultDate()) << f.name;
     }
@@ -137,12 +137,12 @@ TEST_F(BackupTest, FileListEntryComesFirstAndListsEveryFileWithDateAndSize)
     EXPECT_EQ(a.title, QByteArray("Seguran\xE7" "a do Agregado 123456789 - Teste"));
     EXPECT_EQ(a.count, 2);
     const qint32 date = tav::ToDosDateTime(DefaultDate());
-    const QByteArray listText = "123456789\\ano2001\\definitivo.irs\t" + QByteArray::number(date) + "=1000\r\n"
-                                + "123456789\\ano2001\\simul.smu\t" + QByteArray::number(date) + "=10\r\n";
+    const QByteArray listText = "123456789\\Ano2001\\Definitivo.IRS\t" + QByteArray::number(date) + "=1000\r\n"
+                                + "123456789\\Ano2001\\Simul.SMU\t" + QByteArray::number(date) + "=10\r\n";
     ASSERT_EQ(a.entries.size(), 3u);
     EXPECT_EQ(a.entries[0].name, QByteArray("FILE:LIST"));
     EXPECT_EQ(a.entries[0].content(), listText);
-    EXPECT_EQ(a.entries[1].name, QByteArray("123456789\\ano2001\\definitivo.irs"));
+    EXPECT_EQ(a.entries[1].name, QByteArray("123456789\\Ano2001\\Definitivo.IRS"));
     EXPECT_EQ(a.total, 1010 + listText.size());
 
     QStringList lines;
@@ -153,7 +153,7 @@ TEST_F(BackupTest, FileListEntryComesFirstAndListsEveryFileWithDateAndSize)
     ASSERT_EQ(lines.size(), 2);
     tav::FileListLine line;
     ASSERT_TRUE(tav::FileListLine::parse(lines[1], &line));
-    EXPECT_EQ(line.name, QStringLiteral("123456789\\ano2001\\simul.smu"));
+    EXPECT_EQ(line.name, QStringLiteral("123456789\\Ano2001\\Simul.SMU"));
     EXPECT_EQ(line.dosDateTime, date);
     EXPECT_EQ(line.size, 10);
 
@@ -236,9 +236,9 @@ TEST_F(BackupTest, NamesTravelAsWindows1252)
     ASSERT_TRUE(component().Backup({QStringLiteral("*.irs")}, path(QStringLiteral("n.001"))));
     const ParsedArchive a = ParseArchive(path(QStringLiteral("n.001")));
     ASSERT_EQ(a.entries.size(), 1u);
-    EXPECT_EQ(a.entries[0].name, QByteArray("declara\xE7\xE3o \x80.irs"));
+    EXPECT_EQ(a.entries[0].name, QByteArray("Declara\xE7\xE3o \x80.irs"));
     ASSERT_TRUE(component().Restore(path(QStringLiteral("n.001")), path(QStringLiteral("dest"))));
-    EXPECT_EQ(readFile(QStringLiteral("dest/declaração €.irs")), QByteArray("abc"));
+    EXPECT_EQ(readFile(QStringLiteral("dest/Declaração €.irs")), QByteArray("abc"));
 }
 
 TEST_F(BackupTest, RestoreLandsInExistingFoldersAndFilesWhateverTheirCase)
@@ -247,7 +247,7 @@ TEST_F(BackupTest, RestoreLandsInExistingFoldersAndFilesWhateverTheirCase)
     tav::TBackupFile &backup = component();
     ASSERT_TRUE(backup.Backup({QStringLiteral("src/123456789/Ano2001/*.IRS")}, path(QStringLiteral("c.001"))));
     ASSERT_EQ(ParseArchive(path(QStringLiteral("c.001"))).entries.at(0).name,
-              QByteArray("src\\123456789\\ano2001\\definitivo.irs"));
+              QByteArray("src\\123456789\\Ano2001\\Definitivo.IRS"));
 
     writeFile(QStringLiteral("data/SRC/123456789/Ano2001/Definitivo.IRS"), QByteArray("antigo"));
     backup.RestoreFullPath = true;
@@ -264,6 +264,68 @@ TEST_F(BackupTest, RestoreLandsInExistingFoldersAndFilesWhateverTheirCase)
     ASSERT_TRUE(backup.Restore(path(QStringLiteral("c.001")), path(QStringLiteral("flat"))));
     EXPECT_EQ(readFile(QStringLiteral("flat/DEFINITIVO.irs")), QByteArray("novo"));
     EXPECT_EQ(QDir(path(QStringLiteral("flat"))).entryList(QDir::Files), QStringList{QStringLiteral("DEFINITIVO.irs")});
+}
+
+// Names are stored as they are spelled on disk, whatever the case of the specification that found them, and
+// come back the same on a restore: a simulation keeps its user's name.
+TEST_F(BackupTest, StoredNamesKeepTheirCase)
+{
+    writeFile(QStringLiteral("dados/123456789/Ano2001/Salario B 12000.SMU"), QByteArray("simulação"));
+    writeFile(QStringLiteral("dados/123456789/Ano2001/Definitivo.IRS"), QByteArray("definitivo"));
+    writeFile(QStringLiteral("dados/123456789/Ano2001/Sub/Tabela.DAT"), QByteArray("tabela"));
+    const struct {
+        const char *specification;
+        QStringList stored;
+    } cases[] = {
+        {"dados\\123456789\\Ano2001\\*.SMU", {"dados\\123456789\\Ano2001\\Salario B 12000.SMU"}},
+        {"DADOS/123456789/ANO2001/*.smu", {"dados\\123456789\\Ano2001\\Salario B 12000.SMU"}},
+        {"dados/123456789/ano2001/*.* /s",
+         {"dados\\123456789\\Ano2001\\Sub\\Tabela.DAT", "dados\\123456789\\Ano2001\\Definitivo.IRS",
+          "dados\\123456789\\Ano2001\\Salario B 12000.SMU"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.specification);
+        QFile::remove(path(QStringLiteral("k.001")));
+        ASSERT_TRUE(component().Backup({QString::fromUtf8(c.specification)}, path(QStringLiteral("k.001"))));
+        QStringList names;
+        for (const ParsedEntry &e : ParseArchive(path(QStringLiteral("k.001"))).entries)
+            names << QString::fromLatin1(e.name);
+        EXPECT_EQ(names, c.stored);
+    }
+    component().RestoreFullPath = true;
+    ASSERT_TRUE(component().Restore(path(QStringLiteral("k.001")), path(QStringLiteral("reposto"))));
+    EXPECT_EQ(readFile(QStringLiteral("reposto/dados/123456789/Ano2001/Salario B 12000.SMU")), QByteArray("simulação"));
+    EXPECT_EQ(readFile(QStringLiteral("reposto/dados/123456789/Ano2001/Sub/Tabela.DAT")), QByteArray("tabela"));
+    EXPECT_EQ(QDir(path(QStringLiteral("reposto/dados/123456789"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Ano2001")});
+}
+
+// Archives written with lower-case names still restore: into the household's existing folders and files
+// whatever their case, and under the stored names where nothing exists.
+TEST_F(BackupTest, ArchivesWithLowerCaseNamesStillRestore)
+{
+    const qint32 date = 0x2B3C5A21;
+    const QByteArray archive = ArchiveBuilder()
+                                   .header("Segurança", 7, 2)
+                                   .entry("123456789\\ano2001\\definitivo.irs", date)
+                                   .segment().rawBlock("novo").end()
+                                   .entry("123456789\\ano2001\\simul.smu", date)
+                                   .segment().rawBlock("sim").end()
+                                   .end()
+                                   .bytes();
+    writeArchive(QStringLiteral("velho.001"), archive);
+    writeFile(QStringLiteral("dados/123456789/Ano2001/Definitivo.IRS"), QByteArray("antigo"));
+    tav::TBackupFile &backup = component();
+    backup.RestoreFullPath = true;
+    ASSERT_TRUE(backup.Restore(path(QStringLiteral("velho.001")), path(QStringLiteral("dados"))));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(readFile(QStringLiteral("dados/123456789/Ano2001/Definitivo.IRS")), QByteArray("novo"));
+    EXPECT_EQ(readFile(QStringLiteral("dados/123456789/Ano2001/simul.smu")), QByteArray("sim"));
+    EXPECT_EQ(QDir(path(QStringLiteral("dados/123456789"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Ano2001")});
+
+    ASSERT_TRUE(backup.Restore(path(QStringLiteral("velho.001")), path(QStringLiteral("vazio"))));
+    EXPECT_EQ(readFile(QStringLiteral("vazio/123456789/ano2001/definitivo.irs")), QByteArray("novo"));
 }
 
 TEST_F(BackupTest, OnRestoreFileCanRenameOrSkip)

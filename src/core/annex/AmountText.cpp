@@ -48,6 +48,34 @@ std::optional<double> ParseAmountText(const QString &text)
     return negative ? -value : value;
 }
 
+std::optional<double> ReadTypedAmount(const QString &text, Currency currency, TypedAmountError *error)
+{
+    auto refuse = [error](TypedAmountError why) -> std::optional<double> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (error)
+        *error = TypedAmountError::None;
+    const std::optional<double> value = ParseAmountText(text);
+    if (!value)
+        return refuse(TypedAmountError::NotANumber);
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        int decimals = 0;
+        for (int i = comma + 1; i < text.size(); ++i) {
+            if (text[i].isDigit())
+                ++decimals;
+        }
+        if (decimals > (currency == Currency::Euro ? 2 : 0))
+            return refuse(TypedAmountError::TooManyDecimals);
+    }
+    const double euros = currency == Currency::Euro ? *value : EscudosToEuros(*value);
+    if (std::fabs(euros) > MaxAmount)
+        return refuse(TypedAmountError::TooLarge);
+    return value;
+}
+
 bool AmountCharAllowed(QChar c)
 {
     return (c.isDigit() && c.unicode() < 128) || c == QLatin1Char(',') || c == QLatin1Char('.')

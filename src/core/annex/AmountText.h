@@ -21,6 +21,14 @@ QString FormatAmount(double value, Currency currency);
 // decimals. An empty text (or one holding only signs) is 0. Nothing when the text is not a number.
 std::optional<double> ParseAmountText(const QString &text);
 
+// Why a typed amount cannot be taken.
+enum class TypedAmountError { None, NotANumber, TooManyDecimals, TooLarge };
+
+// Reads what is typed in an amount field that shows currency: as ParseAmountText, but an amount with more
+// decimals than the currency shows (two for euros, none for escudos) or whose euro value is beyond MaxAmount
+// is refused (and error tells why), so that a typed amount is never silently rounded or clipped.
+std::optional<double> ReadTypedAmount(const QString &text, Currency currency, TypedAmountError *error = nullptr);
+
 // Whether a typed character may enter an amount field (digits, the separators and the minus sign).
 bool AmountCharAllowed(QChar c);
 

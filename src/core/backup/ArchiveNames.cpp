@@ -15,7 +15,7 @@ QString VolumeName(const QString &volume1, int volume)
 
 QString StoredNameFromLocal(const QString &localPath)
 {
-    QString name = localPath.toLower();
+    QString name = localPath;
     name.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return name;
 }

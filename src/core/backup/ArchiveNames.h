@@ -11,7 +11,8 @@ namespace tav {
 // by "." and the number in three digits ("COPSEG1.001" -> "COPSEG1.002"; a name without one gets it added).
 QString VolumeName(const QString &volume1, int volume);
 
-// The stored form of a local relative or absolute path: "\" separators, lower case.
+// The stored form of a local relative or absolute path: "\" separators, the letter case kept (programs that
+// compare names without regard to case read them the same; restoring gives back the user's own names).
 QString StoredNameFromLocal(const QString &localPath);
 
 // The path under the destination folder that a stored name restores to ("/" separators, not yet resolved

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tav {
 namespace {
@@ -103,6 +104,38 @@ QString ArchivePath(const QString &folder, const QString &baseName)
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir + (found.isEmpty() ? name : found);
+}
+
+bool IsSystemFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (path == QLatin1String("/"))
+        return true;
+    static const char *const systemFolders[] = {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64",
+                                                "/libx32", "/opt", "/proc", "/run", "/sbin", "/srv", "/sys",
+                                                "/usr", "/var"};
+    for (const char *system : systemFolders) {
+        const QString s = QLatin1String(system);
+        if (path == s || path.startsWith(s + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QString DefaultBackupFolder(const QString &documents, const QString &home)
+{
+    if (!documents.isEmpty() && !IsSystemFolder(documents) && QDir().mkpath(documents) && QFileInfo(documents).isDir())
+        return QDir::cleanPath(QDir(documents).absolutePath());
+    if (!home.isEmpty() && !IsSystemFolder(home) && QFileInfo(home).isDir())
+        return QDir::cleanPath(QDir(home).absolutePath());
+    return QString();
+}
+
+QString DefaultBackupFolder()
+{
+    return DefaultBackupFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
 }
 
 QString LastBackupDestination() { return Settings::instance().readUser(BackupNames::LastDestinationSetting()); }

@@ -32,6 +32,15 @@ QString ArchivePath(const QString &folder, const QString &baseName);
 QString LastBackupDestination();
 void RememberBackupDestination(const QString &path);
 
+// Whether folder is the root or lies in a folder of the system itself (programs, libraries, configuration,
+// devices, variable system data): no place for a backup unless the user picks it.
+bool IsSystemFolder(const QString &folder);
+// The folder a backup goes to when none was used before and no removable medium is present: the documents
+// folder (created when missing), else the home folder. Empty when neither exists outside the system folders.
+QString DefaultBackupFolder(const QString &documents, const QString &home);
+// The same for the user running the program (QStandardPaths' documents location and the home folder).
+QString DefaultBackupFolder();
+
 // What the caller hands the backup dialog.
 struct BackupRequest {
     QString title;

@@ -26,6 +26,30 @@ bool TakeRecursiveSwitch(QString &spec)
     return false;
 }
 
+// folder ("a/b/", relative to base, or absolute) with every existing component spelled as it is on disk; "."
+// and ".." and components that do not exist keep the spelling given.
+QString SpelledAsOnDisk(const QString &base, const QString &folder)
+{
+    const QStringList parts = folder.split(QLatin1Char('/'));
+    QStringList spelled;
+    QString current = base;
+    bool exists = true;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            spelled << part;
+            if (!part.isEmpty())
+                current = WithTrailingSeparator(current) + part;
+            continue;
+        }
+        const QString found = exists ? FindEntryNoCase(current, part) : QString();
+        exists = !found.isEmpty();
+        const QString name = exists ? found : part;
+        spelled << name;
+        current = WithTrailingSeparator(current) + name;
+    }
+    return spelled.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 BackupFileSelector::BackupFileSelector(const QString &archivePath, bool fullPath)
@@ -36,7 +60,7 @@ BackupFileSelector::BackupFileSelector(const QString &archivePath, bool fullPath
 
 void BackupFileSelector::add(const QString &specification)
 {
-    QString spec = specification.toLower().trimmed();
+    QString spec = specification.trimmed();
     const bool recursive = TakeRecursiveSwitch(spec);
     QString normalized = spec;
     normalized.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -50,9 +74,10 @@ void BackupFileSelector::add(const QString &specification)
     QString localFolder = ResolvePathNoCase(absolute ? QStringLiteral("/") : QDir::currentPath(), folder);
     if (localFolder.isEmpty())
         localFolder = QStringLiteral("/");
-    QString storedFolder = folder;
+    // Names are stored as they are on disk, whatever the case of the specification.
+    QString storedFolder = SpelledAsOnDisk(absolute ? QStringLiteral("/") : QDir::currentPath(), folder);
     if (fullPath_)
-        storedFolder = WithTrailingSeparator(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
+        storedFolder = WithTrailingSeparator(QDir::cleanPath(QDir::current().absoluteFilePath(storedFolder)));
     expand(StoredNameFromLocal(storedFolder), localFolder, mask, recursive);
 }
 
@@ -64,7 +89,7 @@ void BackupFileSelector::expand(const QString &storedFolder, const QString &loca
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
             QDir::Name | QDir::IgnoreCase);
         for (const QString &sub : subfolders)
-            expand(storedFolder + sub.toLower() + QLatin1Char('\\'), localFolder + QLatin1Char('/') + sub, mask, true);
+            expand(storedFolder + sub + QLatin1Char('\\'), localFolder + QLatin1Char('/') + sub, mask, true);
     }
 
     // "*.*" takes every file, also those without an extension.
@@ -74,7 +99,7 @@ void BackupFileSelector::expand(const QString &storedFolder, const QString &loca
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString &name : names) {
         const QString localPath = WithTrailingSeparator(localFolder) + name;
-        const QString storedName = storedFolder + name.toLower();
+        const QString storedName = storedFolder + name;
         // Pipes, sockets and devices are no files to store (opening a pipe would wait for a writer).
         if (storedNames_.contains(storedName) || !QFileInfo(localPath).isFile() || isArchive(localPath))
             continue;

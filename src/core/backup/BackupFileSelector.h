@@ -9,14 +9,15 @@ namespace tav {
 
 // One file chosen for a backup: the name stored in the archive and the file on disk.
 struct SelectedFile {
-    QString storedName; // lower case, "\" separators
+    QString storedName; // as spelled on disk, "\" separators
     QString localPath;  // existing spelling, absolute
 };
 
 // Turns file specifications into the list of files a backup stores. A specification is a folder and a mask
 // ("123456789\Ano2001\*.IRS" or "dir/*.irs"), optionally followed by " /s" to take the subfolders too (they
-// come first, in name order). The stored name is the folder as written plus the file name, in lower case, or
-// the absolute path with fullPath. Folders and masks match existing names without regard to case.
+// come first, in name order). The stored name is the folder plus the file name as they are spelled on disk
+// (a specification that differs in case finds the same files and stores the same names), or the absolute path
+// with fullPath. Folders and masks match existing names without regard to case.
 class BackupFileSelector {
 public:
     BackupFileSelector(const QString &archivePath, bool fullPath);

@@ -6,9 +6,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
-#include <QTimer>
+#include <QStyleOptionFrame>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace tav {
 
@@ -20,7 +24,7 @@ constexpr int IndicatorSize = 17;
 Currency TNFCurrencyEdit::lastCurrency() { return g_lastCurrency; }
 void TNFCurrencyEdit::setLastCurrency(Currency currency) { g_lastCurrency = currency; }
 
-TNFCurrencyEdit::TNFCurrencyEdit(QWidget *parent) : QLineEdit(parent)
+TNFCurrencyEdit::TNFCurrencyEdit(QWidget *parent) : QLineEdit(parent), lowest_(-MaxAmount), highest_(MaxAmount)
 {
     setToolTip(QStringLiteral("Pressione F5 para mudar de Moeda"));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -37,7 +41,99 @@ TNFCurrencyEdit::TNFCurrencyEdit(QWidget *parent) : QLineEdit(parent)
     indicator_->hide();
     updateIndicator();
     connect(this, &QLineEdit::textEdited, this, &TNFCurrencyEdit::onTextEdited);
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (text() == acceptedText_)
+            acceptedCursor_ = now;
+    });
     showValue();
+}
+
+int TNFCurrencyEdit::wholeAmountWidth() const
+{
+    const QFontMetrics fm(font());
+    const QString euros = FormatAmount(MaxAmount, Currency::Euro);
+    const QString escudos = FormatAmount(EurosToEscudos(MaxAmount), Currency::Escudo);
+    int widest = 0;
+    for (const QString &shown : {euros, escudos}) {
+        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char('-') + shown));
+        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char('(') + shown + QLatin1Char(')')));
+    }
+    // QLineEdit keeps two pixels each side of its text and one for the cursor; the indicator takes the right.
+    constexpr int LineEditMargins = 2 * 2 + 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize contents(widest + LineEditMargins + IndicatorSize + 2, fm.height());
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this).width();
+}
+
+QSize TNFCurrencyEdit::sizeHint() const
+{
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(std::max(size.width(), wholeAmountWidth()));
+    return size;
+}
+
+QSize TNFCurrencyEdit::minimumSizeHint() const
+{
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setWidth(std::max(size.width(), wholeAmountWidth()));
+    return size;
+}
+
+void TNFCurrencyEdit::setAllowedRange(double lowest, double highest, const QString &reason)
+{
+    lowest_ = std::max(lowest, -MaxAmount);
+    highest_ = std::min(highest, MaxAmount);
+    rangeReason_ = reason;
+}
+
+void TNFCurrencyEdit::resetAllowedRange() { setAllowedRange(-MaxAmount, MaxAmount); }
+
+void TNFCurrencyEdit::limitToSum(double sum)
+{
+    const double others = sum - value();
+    setAllowedRange(-MaxAmount - others, MaxAmount - others,
+                    QStringLiteral("A soma de controlo não pode passar de ") + FormatEuros(MaxAmount) + QLatin1Char('.'));
+}
+
+QString TNFCurrencyEdit::refusal(const QString &text) const
+{
+    TypedAmountError error = TypedAmountError::None;
+    const std::optional<double> typed = ReadTypedAmount(text, currency_, &error);
+    const QString largest = QStringLiteral("O valor máximo é ") + FormatAmount(
+        currency_ == Currency::Euro ? MaxAmount : EurosToEscudos(MaxAmount), currency_) + QLatin1Char('.');
+    switch (error) {
+    case TypedAmountError::None:
+        break;
+    case TypedAmountError::NotANumber:
+        return QStringLiteral("Valor inválido.");
+    case TypedAmountError::TooManyDecimals:
+        return currency_ == Currency::Euro ? QStringLiteral("Só são aceites duas casas decimais.")
+                                           : QStringLiteral("Os valores em escudos não têm casas decimais.");
+    case TypedAmountError::TooLarge:
+        return largest;
+    }
+    const double euros = currency_ == Currency::Euro ? *typed : EscudosToEuros(*typed);
+    if (euros <= highest_ + 0.005 && euros >= lowest_ - 0.005)
+        return QString();
+    // An amount already beyond the range may still come closer to zero.
+    const double before = value();
+    if ((before >= 0 && euros >= 0 && euros <= before) || (before <= 0 && euros <= 0 && euros >= before))
+        return QString();
+    return rangeReason_.isEmpty() ? largest : rangeReason_;
+}
+
+void TNFCurrencyEdit::refuse(const QString &why)
+{
+    lastRefusal_ = why;
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+}
+
+void TNFCurrencyEdit::rememberAccepted()
+{
+    acceptedText_ = text();
+    acceptedCursor_ = cursorPosition();
 }
 
 QString TNFCurrencyEdit::formatted() const
@@ -52,6 +148,7 @@ void TNFCurrencyEdit::showValue()
     const bool blocked = blockSignals(true);
     setText(formatted());
     blockSignals(blocked);
+    rememberAccepted();
 }
 
 double TNFCurrencyEdit::value() const
@@ -76,9 +173,20 @@ void TNFCurrencyEdit::clear()
 
 void TNFCurrencyEdit::onTextEdited(const QString &text)
 {
+    // A key or paste that would make the text no amount the field may hold is taken back.
+    const QString why = refusal(text);
+    if (!why.isEmpty()) {
+        const bool blocked = blockSignals(true);
+        setText(acceptedText_);
+        setCursorPosition(acceptedCursor_);
+        blockSignals(blocked);
+        refuse(why);
+        return;
+    }
+    rememberAccepted();
     const std::optional<double> parsed = ParseAmountText(text);
     if (!parsed)
-        return; // kept until the field is left, when the last valid value is shown again
+        return;
     const double before = value();
     value_ = currency_ == Currency::Euro ? *parsed : std::round(*parsed);
     if (value() != before && !switching_)
@@ -196,16 +304,45 @@ void TNFCurrencyEdit::focusInEvent(QFocusEvent *event)
     }
     setTextMargins(0, 0, indicator_->isVisible() ? IndicatorSize : 0, 0);
     QLineEdit::focusInEvent(event);
-    // The whole amount is selected on entry, so that typing replaces it (also after a click).
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+    // The whole amount is selected on entry, so that typing replaces it. A click places the cursor after the
+    // focus arrived, so the selection is made again once the click is done.
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+    if (event->reason() != Qt::PopupFocusReason && !selectOnRelease_)
+        selectAll();
+}
+
+void TNFCurrencyEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (selectOnRelease_) {
+        pressPos_ = event->position().toPoint();
+        selectAll();
+    }
+}
+
+void TNFCurrencyEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    // Hand tremor during the click that brought the focus does not undo the selection; a real drag selects.
+    if (selectOnRelease_) {
+        if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        selectOnRelease_ = false;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TNFCurrencyEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectOnRelease_) {
+        selectOnRelease_ = false;
+        selectAll();
+    }
 }
 
 void TNFCurrencyEdit::focusOutEvent(QFocusEvent *event)
 {
+    selectOnRelease_ = false;
     commitText();
     if (currency_ != Currency::Euro)
         setCurrency(Currency::Euro);

@@ -14,10 +14,30 @@ namespace tav {
 // ("247.507$") and back. The currency last chosen is remembered for the whole application: any currency edit
 // that receives the focus switches to it. Leaving the field converts back to euros, so value() is always euros.
 // A currency switch alone does not signal a change.
+//
+// The whole text is selected whenever the field receives the focus (a form opening, Tab, Enter, a click), so
+// that typing replaces the amount. What is typed must stay an amount the field shows whole: a key or a paste
+// that would give more decimals than the currency shows, or an amount beyond the allowed range (MaxAmount by
+// default, narrower where a control sum must stay within it), is refused with a beep and a hint saying why.
 class TNFCurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TNFCurrencyEdit(QWidget *parent = nullptr);
+
+    // The width that shows the widest amount the field accepts (in euros and in escudos, negative, with the
+    // currency indicator) whole. The size hints are never narrower.
+    int wholeAmountWidth() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The range, in euros, that typing may reach; refused beyond it. By default -MaxAmount .. MaxAmount.
+    void setAllowedRange(double lowest, double highest, const QString &reason = QString());
+    void resetAllowedRange();
+    // The field adds to a control sum that now shows sum (this field's value included): it may take what
+    // keeps the sum within MaxAmount.
+    void limitToSum(double sum);
+    // Why the last key or paste was refused (also shown as a hint under the field).
+    QString lastRefusal() const { return lastRefusal_; }
 
     // The value in euros, rounded to cents (converted from the escudos shown while the field is in escudos).
     double value() const;
@@ -53,6 +73,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -60,6 +83,10 @@ protected:
 
 private:
     void onTextEdited(const QString &text);
+    // Why text cannot be taken in the field now; empty when it can.
+    QString refusal(const QString &text) const;
+    void refuse(const QString &why);
+    void rememberAccepted();
     void showValue();            // formats the current value into the text
     void commitText();           // takes the typed text as the value
     void placeIndicator();
@@ -72,6 +99,14 @@ private:
     bool parentheses_ = false;
     bool switching_ = false;
     QLabel *indicator_ = nullptr;
+    double lowest_;
+    double highest_;
+    QString rangeReason_;
+    QString lastRefusal_;
+    QString acceptedText_;       // the last text that was an amount the field may hold
+    int acceptedCursor_ = 0;
+    bool selectOnRelease_ = false; // the focus came with a mouse press: select all once the click is done
+    QPoint pressPos_;
     QColor infoBack_;
     QColor infoFont_;
 };

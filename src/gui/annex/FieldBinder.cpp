@@ -2,8 +2,9 @@
 
 #include "AnnexHost.h"
 #include "CurrencyEdit.h"
-#include "text/Helpers.h"
+#include "DateEdit.h"
 #include "document/IniFile.h"
+#include "text/Helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +156,8 @@ void FieldBinder::connectChange(QWidget *w, const QString &name)
     auto changed = [this, name] { onChanged(name); };
     if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
         connect(c, &TNFCurrencyEdit::changed, this, changed);
+    else if (auto *date = qobject_cast<TDateEdit *>(w))
+        connect(date, &TDateEdit::dateChanged, this, changed);
     else if (auto *e = qobject_cast<QLineEdit *>(w))
         connect(e, &QLineEdit::textChanged, this, changed);
     else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
@@ -217,6 +220,8 @@ QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
 {
     if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
         return c->value();
+    if (auto *date = qobject_cast<TDateEdit *>(w))
+        return date->date().isValid() ? DateToDayCount(date->date()) : 0.0;
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (type == EntryType::Float || type == EntryType::Amount) {
             double v = 0;
@@ -256,6 +261,8 @@ void FieldBinder::writeControl(QWidget *w, EntryType type, const QVariant &value
 {
     if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
         c->setValue(value.toDouble());
+    else if (auto *date = qobject_cast<TDateEdit *>(w))
+        date->setDate(value.toDouble() == 0 ? QDate() : DayCountToDate(value.toDouble()));
     else if (auto *e = qobject_cast<QLineEdit *>(w))
         e->setText(type == EntryType::Float ? FormatFloat(value.toDouble()) : value.toString());
     else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
@@ -319,6 +326,9 @@ void FieldBinder::disableControl(QWidget *w, EntryType type)
     if (auto *c = qobject_cast<TNFCurrencyEdit *>(w)) {
         c->setValue(0);
         c->setReadOnly(true);
+    } else if (auto *date = qobject_cast<TDateEdit *>(w)) {
+        date->setDate(QDate());
+        date->setReadOnly(true);
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         e->clear();
         e->setReadOnly(true);
@@ -476,6 +486,19 @@ void FieldBinder::commitField(QWidget *focused)
     }
 }
 
+void FieldBinder::limitToSum(QWidget *w, int group)
+{
+    auto *edit = qobject_cast<TNFCurrencyEdit *>(w);
+    if (!edit)
+        return;
+    for (const SumSpec &s : sums_) {
+        if (s.group == group) {
+            edit->limitToSum(value(s.control).toDouble());
+            return;
+        }
+    }
+}
+
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
@@ -483,12 +506,16 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         if (const FieldSpec *f = fieldOf(w)) {
-            if (f->sumGroup != 0)
+            if (f->sumGroup != 0) {
                 sumTracker_.enter(readControl(w, f->type).toDouble());
+                limitToSum(w, f->sumGroup);
+            }
             emit fieldEntered(f->control);
         }
     } else if (event->type() == QEvent::FocusOut) {
         if (const FieldSpec *f = fieldOf(w)) {
+            if (auto *edit = qobject_cast<TNFCurrencyEdit *>(w))
+                edit->resetAllowedRange();
             commitField(w);
             emit fieldLeft(f->control);
         }

@@ -30,8 +30,8 @@ void DecorateField(QWidget *control);
 // flags and marks the household modified for every change made after loading.
 //
 // Controls by field type: Amount - TNFCurrencyEdit; Float - QDoubleSpinBox or TNFCurrencyEdit; Integer -
-// QSpinBox; Text - QLineEdit, QPlainTextEdit; Bool - QCheckBox, QRadioButton; Date - QDateEdit (its minimum
-// date is "no date"); Choice - QComboBox (index) or a container of QRadioButtons (the checked one's index in
+// QSpinBox; Text - QLineEdit, QPlainTextEdit; Bool - QCheckBox, QRadioButton; Date - TDateEdit (empty is no
+// date) or QDateEdit (its minimum date is "no date"); Choice - QComboBox (index) or a container of QRadioButtons (the checked one's index in
 // child order); ChoiceText - QComboBox (the selected text).
 class FieldBinder : public QObject {
     Q_OBJECT
@@ -112,6 +112,9 @@ private:
     const FieldSpec *fieldNamed(const QString &control) const;
     void indexFields();
     bool usesSubjectColumns() const;
+    // Narrows what an amount of a sum group may take, so that the group's control sum is never beyond the
+    // largest amount (which its box shows whole).
+    void limitToSum(QWidget *w, int group);
 
     QWidget *form_;
     AnnexHost &host_;

@@ -30,6 +30,7 @@ BackupWindowHooks defaultHooks()
         return QFileDialog::getExistingDirectory(parent, QStringLiteral("Escolha a pasta"), start);
     };
     h.probe = [] { return DestinationProbe(); };
+    h.defaultFolder = [] { return DefaultBackupFolder(); };
     return h;
 }
 
@@ -157,7 +158,8 @@ bool DestinationList::addFolder(const QString &folder)
 
 void DestinationList::selectDefault()
 {
-    // A diskette first, then another removable medium, then a place the user may write to.
+    // A diskette first, then another removable medium, then the user's documents (or home) folder; never the
+    // root or a system folder, also not for a user who may write there.
     for (DriveKind kind : {DriveKind::SmallRemovable, DriveKind::Removable}) {
         for (size_t i = 0; i < destinations_.size(); ++i) {
             if (destinations_[i].kind == kind) {
@@ -166,18 +168,18 @@ void DestinationList::selectDefault()
             }
         }
     }
+    const QString folder = BackupHooks().defaultFolder ? BackupHooks().defaultFolder() : DefaultBackupFolder();
+    if (!folder.isEmpty() && addFolder(folder))
+        return;
     for (size_t i = 0; i < destinations_.size(); ++i) {
         const Destination &d = destinations_[i];
-        if (!d.readOnly && d.kind != DriveKind::Optical && d.kind != DriveKind::MemoryDisk
+        if (!d.readOnly && d.kind != DriveKind::Optical && d.kind != DriveKind::MemoryDisk && !IsSystemFolder(d.path)
             && (!probe_.writable || probe_.writable(d.path))) {
             combo_->setCurrentIndex(int(i));
             return;
         }
     }
-    if (!QDir::homePath().isEmpty() && addFolder(QDir::homePath()))
-        return;
-    if (!destinations_.empty())
-        combo_->setCurrentIndex(0);
+    combo_->setCurrentIndex(-1);
 }
 
 void DestinationList::chooseFolder()
@@ -215,7 +217,9 @@ TBackupDialog::TBackupDialog(const BackupRequest &request, QWidget *parent)
     buttons->addWidget(btnCancelar_);
     layout->addLayout(buttons);
 
-    if (!destinations_->select(LastBackupDestination()))
+    // A system folder remembered from an earlier default is no choice to repeat.
+    const QString last = LastBackupDestination();
+    if (IsSystemFolder(last) || !destinations_->select(last))
         destinations_->selectDefault();
 
     operation_.component().OnProgress = [this](const QString &fileName, int percent, bool &) {

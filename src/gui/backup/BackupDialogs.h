@@ -21,6 +21,7 @@ struct BackupWindowHooks {
     std::function<int(QDialog &)> runModal;                                      // default: exec()
     std::function<QString(QWidget *parent, const QString &start)> chooseFolder;  // default: a folder dialog
     std::function<DestinationProbe()> probe;                                     // default: the system's mounts
+    std::function<QString()> defaultFolder;  // default: the documents (or home) folder, DefaultBackupFolder()
 };
 BackupWindowHooks &BackupHooks();
 void ResetBackupHooks();

@@ -67,7 +67,7 @@ TNFCurrencyEdit *Amount(const QString &name, QWidget *parent)
 {
     auto *e = new TNFCurrencyEdit(parent);
     e->setObjectName(name);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("€ 000.000.000,00")) + 28);
+    e->setFixedWidth(e->wholeAmountWidth());
     return e;
 }
 
@@ -243,10 +243,13 @@ bool TFAbatDed::eventFilter(QObject *watched, QEvent *event)
 {
     // The running total of boxes 229 to 240.
     if (auto *edit = qobject_cast<TNFCurrencyEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             running_.enter(edit->value());
-        else if (event->type() == QEvent::FocusOut)
+            edit->limitToSum(total_->value());
+        } else if (event->type() == QEvent::FocusOut) {
+            edit->resetAllowedRange();
             total_->setValue(running_.leave(1, edit->value()));
+        }
     }
     return AnnexForm::eventFilter(watched, event);
 }

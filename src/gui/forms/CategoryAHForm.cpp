@@ -95,7 +95,7 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
         for (int c = 0; c < Subjects.size(); ++c) {
             auto *edit = new TNFCurrencyEdit(this);
             edit->setObjectName(QStringLiteral("C%1_%2").arg(box).arg(Subjects[c]));
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("€ 000.000.000,00")) + 28);
+            edit->setMinimumWidth(edit->wholeAmountWidth());
             edit->installEventFilter(this);
             grid->addWidget(edit, row, 3 + c);
         }

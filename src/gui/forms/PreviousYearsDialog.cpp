@@ -5,16 +5,18 @@
 #include "text/Helpers.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/DateEdit.h"
 #include "annex/FieldBinder.h"
 #include "document/IniFile.h"
 
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -42,21 +44,6 @@ QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
     return l;
 }
 
-// Delete empties a date field (its minimum date stands for "no date").
-class ClearDateKey : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *edit = qobject_cast<QDateEdit *>(watched);
-        if (edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            edit->setDate(edit->minimumDate());
-            return true;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(host)
@@ -65,12 +52,18 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     setWindowTitle(QStringLiteral("Rendimentos de Anos Anteriores"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Heading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
+    // One paragraph that wraps to the dialog's width, so that a narrow screen does not break it twice.
     auto *explanation = new QLabel(
-        ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")),
+        ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :"))
+            .replace(QStringLiteral("\n "), QStringLiteral(" ")),
         this);
+    explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
-    auto *grid = new QGridLayout;
+    // The boxes show the largest amount whole; on a narrow screen the columns scroll instead of being cut.
+    auto *boxes = new QWidget;
+    auto *grid = new QGridLayout(boxes);
+    grid->setContentsMargins(0, 0, 0, 0);
     const QStringList headings = {QStringLiteral("Sujeito A"), QStringLiteral("Sujeito B"), QStringLiteral("Dependente 1"),
                                   QStringLiteral("Dependente 2"), QStringLiteral("Dependente 3")};
     for (int c = 0; c < headings.size(); ++c) {
@@ -92,7 +85,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
             const QString base = QString(category) + subjects[c];
             auto *value = new TNFCurrencyEdit(this);
             value->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Val"));
-            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("€ 000.000.000,00")) + 28);
+            value->setMinimumWidth(value->wholeAmountWidth());
             auto *years = new QDoubleSpinBox(this);
             years->setObjectName(QStringLiteral("edt") + base + QStringLiteral("Anos"));
             years->setRange(0, 9);
@@ -103,9 +96,24 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
         }
         row += 2;
     }
-    layout->addLayout(grid);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrlValores"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the focus goes to the first box
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(boxes);
+    const QSize natural = boxes->sizeHint();
+    scroll->setMinimumHeight(natural.height() + scroll->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(scroll);
     QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
+    // As wide as the boxes need, within the screen.
+    const QMargins margins = layout->contentsMargins();
+    int width = natural.width() + margins.left() + margins.right();
+    if (const QScreen *s = screen())
+        width = std::min(width, s->availableGeometry().width() - 16);
+    resize(width, sizeHint().height());
 
     // Filled first; changes count only afterwards.
     binder_ = new FieldBinder(this, host_);
@@ -141,13 +149,11 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     layout->addWidget(title);
     auto *row = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    auto *date = new QDateEdit(this);
+    auto *date = new TDateEdit(this);
     date->setObjectName(QStringLiteral("edtDataNasc"));
-    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    date->setMinimumDate(QDate(1899, 12, 30));
-    date->setSpecialValueText(QStringLiteral(" "));
-    date->setCalendarPopup(true);
-    date->installEventFilter(new ClearDateKey(date));
+    // With no date stored the calendar opens where the birth dates of taxpayers fall.
+    date->setCalendarStart(QDate(1960, 1, 1));
+    date_ = date;
     auto *dateLabel = new QLabel(QStringLiteral(" Data de nascimento do Sujeito Passivo :"), this);
     dateLabel->setBuddy(date);
     left->addWidget(dateLabel);
@@ -170,6 +176,9 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
 
 void TIdadesForm::finish()
 {
+    // A text that is no date is never stored as "no date": the user is told and corrects it.
+    if (!date_->check())
+        return;
     binder_->write();
     host_.document().flush();
     age_ = AgeOn1January2001(binder_->value(QStringLiteral("edtDataNasc")).toDouble());

@@ -6,6 +6,7 @@ namespace tav {
 
 class AnnexHost;
 class FieldBinder;
+class TDateEdit;
 
 // Quadro 13, "RENDIMENTOS DE ANOS ANTERIORES": the part of the gross income of categories A and H of each subject
 // produced in earlier years and the number of years it belongs to. Modal; "&Terminar" writes, only when something
@@ -41,6 +42,7 @@ private:
     AnnexHost &host_;
     QChar subject_;
     FieldBinder *binder_;
+    TDateEdit *date_ = nullptr;
     int age_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "annex/CurrencyEdit.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -75,13 +76,154 @@ private slots:
         QCOMPARE(first->value(), 123.4);
     }
 
-    void typedCentsAreRounded()
+    // Whatever brings the focus, the whole amount is selected, so that what is typed replaces it.
+    void typingReplacesTheAmountHoweverTheFocusCame_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("window opening") << "open";
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("click") << "click";
+        QTest::newRow("click with a tremor") << "tremor";
+        QTest::newRow("set from the program") << "program";
+    }
+    void typingReplacesTheAmountHoweverTheFocusCame()
+    {
+        QFETCH(QString, how);
+        second->setValue(15000);
+        if (how == "open") {
+            // A window shown with its focus already chosen, as a form that opens on its first box.
+            delete window;
+            window = new QWidget;
+            auto *layout = new QVBoxLayout(window);
+            first = new TNFCurrencyEdit(window);
+            second = new TNFCurrencyEdit(window);
+            layout->addWidget(first);
+            layout->addWidget(second);
+            second->setValue(15000);
+            second->setFocus();
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        } else if (how == "tab") {
+            focus(first);
+            QTest::keyClick(first, Qt::Key_Tab);
+        } else if (how == "click") {
+            focus(first);
+            QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, second->height() / 2));
+        } else if (how == "tremor") {
+            // The hand moves a pixel while the button is down, as real clicks do.
+            focus(first);
+            const QPoint at(second->width() / 2, second->height() / 2);
+            QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+            QTest::mouseMove(second, at + QPoint(1, 0));
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, at + QPoint(1, 0));
+        } else {
+            focus(first);
+            second->setFocus();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(second->hasFocus());
+        QCOMPARE(second->selectedText(), Euro + " 15.000,00");
+        QTest::keyClicks(second, "16000");
         focus(first);
-        typeOver(first, "10,005");
+        QCOMPARE(second->value(), 16000.0);
+        QCOMPARE(second->text(), Euro + " 16.000,00");
+    }
+
+    // A key or paste that would give an amount the field cannot show whole is refused, and the field keeps
+    // what it had (never rounded or cut silently on leaving).
+    void refusesWhatItCannotShowWhole_data()
+    {
+        QTest::addColumn<bool>("escudos");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("typed");     // typed at the end of the text, after the start value
+        QTest::addColumn<QString>("text");      // the text then
+        QTest::addColumn<double>("value");      // the value once the field is left
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("digits after the cents") << false << 15000.0 << "16000" << Euro + " 15.000,00" << 15000.0
+                                                << "Só são aceites duas casas decimais.";
+        QTest::newRow("a third decimal") << false << 0.0 << "##10,005" << "10,00" << 10.0
+                                         << "Só são aceites duas casas decimais.";
+        QTest::newRow("largest euros") << false << 0.0 << "##999999999,99" << "999999999,99" << 999999999.99 << "";
+        QTest::newRow("ten digits of euros") << false << 0.0 << "##9999999999" << "999999999" << 999999999.0
+                                             << QString("O valor máximo é ") + Euro + " 999.999.999,99.";
+        QTest::newRow("negative beyond") << false << 0.0 << "##-1000000000" << "-100000000" << -100000000.0
+                                         << QString("O valor máximo é ") + Euro + " 999.999.999,99.";
+        QTest::newRow("largest escudos") << true << 0.0 << "##200481999998" << "200481999998" << 999999999.99 << "";
+        QTest::newRow("escudos beyond") << true << 0.0 << "##200482000000" << "20048200000" << 100000000.0
+                                        << "O valor máximo é 200.481.999.998$.";
+        QTest::newRow("escudo decimals") << true << 0.0 << "##100,5" << "100," << 0.5
+                                         << "Os valores em escudos não têm casas decimais.";
+        QTest::newRow("pasted text") << false << 7.0 << "##paste" << Euro + " 7,00" << 7.0 << "Valor inválido.";
+    }
+    void refusesWhatItCannotShowWhole()
+    {
+        QFETCH(bool, escudos);
+        QFETCH(double, start);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, refusal);
+        first->setValue(start);
+        if (escudos)
+            TNFCurrencyEdit::setLastCurrency(Currency::Escudo);
         focus(second);
-        QCOMPARE(first->value(), 10.01);
-        QCOMPARE(first->text(), Euro + " 10,01");
+        focus(first);
+        QSignalSpy changed(first, &TNFCurrencyEdit::changed);
+        if (typed.startsWith("##")) {
+            typed = typed.mid(2);
+            first->selectAll();
+        } else {
+            first->end(false);
+        }
+        if (typed == "paste") {
+            QGuiApplication::clipboard()->setText("abc");
+            QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(first, typed);
+        }
+        QCOMPARE(first->text(), text);
+        QCOMPARE(first->lastRefusal(), refusal);
+        focus(second);
+        QCOMPARE(first->value(), value);
+        QCOMPARE(changed.count() > 0, value != start);
+    }
+
+    // The widest amount the field takes, in either currency and negative, shows whole (no scrolling) at the
+    // field's smallest size, also with the currency indicator in it.
+    void largestAmountsShowWhole_data()
+    {
+        QTest::addColumn<bool>("escudos");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("euros") << false << -MaxAmount;
+        QTest::newRow("escudos") << true << -MaxAmount;
+        QTest::newRow("in parentheses") << false << -MaxAmount;
+    }
+    void largestAmountsShowWhole()
+    {
+        QFETCH(bool, escudos);
+        QFETCH(double, amount);
+        if (QString(QTest::currentDataTag()) == "in parentheses")
+            first->setNegativeInParentheses(true);
+        first->setFixedWidth(first->minimumSizeHint().width());
+        QCoreApplication::processEvents();
+        if (escudos)
+            TNFCurrencyEdit::setLastCurrency(Currency::Escudo);
+        first->setValue(amount);
+        focus(second);
+        focus(first);
+        QVERIFY(first->indicator()->isVisible());
+        first->home(false);
+        const QRect start = first->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        first->end(false);
+        const QRect end = first->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        // Scrolling would move the text between the two ends: the cursor travels less than the text is wide.
+        const int travel = end.center().x() - start.center().x();
+        QVERIFY2(qAbs(travel - first->fontMetrics().horizontalAdvance(first->text())) <= 1, qPrintable(first->text()));
+        QVERIFY(start.left() >= 0);
+        QVERIFY(end.center().x() < first->indicator()->geometry().left());
     }
 
     void f5SwitchesToEscudosAndBackWithoutAChange()

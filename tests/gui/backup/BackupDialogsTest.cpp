@@ -188,7 +188,7 @@ private slots:
         TBackupFile info;
         QCOMPARE(info.Information(archive), QString::fromUtf8("Segurança do Agregado 123456789 - Ana Sá"));
         // The print preferences lie outside Ano2001 and stay out.
-        QCOMPARE(storedNames(archive), QStringList({"123456789\\ano2001\\definitivo.irs", "123456789\\ano2001\\simul.smu"}));
+        QCOMPARE(storedNames(archive), QStringList({"123456789\\Ano2001\\Definitivo.IRS", "123456789\\Ano2001\\Simul.SMU"}));
         QCOMPARE(Settings::instance().readUser("UltimaDriveBackup"), media());
         QCOMPARE(QDir::currentPath(), folderBefore); // the data directory was current only for the backup
 
@@ -217,8 +217,8 @@ private slots:
         QCOMPARE(texts[2], QString("\rReconstruir a Lista de Agregados ?"));
         QCOMPARE(rebuilds, 1);
         QCOMPARE(readAll(dataDir() + "123456789/Ano2001/Definitivo.IRS"), QByteArray("[Agregado]\r\nNome_SujA=Ana\r\n"));
-        // A file restored where none was takes the stored (lower case) name.
-        QCOMPARE(readAll(dataDir() + "123456789/Ano2001/simul.smu"), QByteArray("[Agregado]\r\nSimulacao=1\r\n"));
+        // A file restored where none was takes the stored name, in its own case.
+        QCOMPARE(readAll(dataDir() + "123456789/Ano2001/Simul.SMU"), QByteArray("[Agregado]\r\nSimulacao=1\r\n"));
     }
 
     void globalBackupHidesTheHouseholdPanelAndTakesEveryHousehold()
@@ -235,8 +235,8 @@ private slots:
         };
         main->action(QString::fromUtf8("&Efectuar Seguranças"))->trigger();
         QCOMPARE(storedNames(media() + "/COPSEG1.001"),
-                 QStringList({"123456789\\ano2001\\definitivo.irs", "123456789\\ano2001\\simul.smu",
-                              "987654321\\ano2001\\definitivo.irs", "987654321\\ano2001\\definitivo_anxf.dat"}));
+                 QStringList({"123456789\\Ano2001\\Definitivo.IRS", "123456789\\Ano2001\\Simul.SMU",
+                              "987654321\\Ano2001\\Definitivo.IRS", "987654321\\Ano2001\\Definitivo_AnxF.DAT"}));
     }
 
     void formProposesTheHouseholdLastOpened()
@@ -363,7 +363,7 @@ private slots:
                  QString::fromUtf8("Abortar reposição de Segurança ?\n\nATENÇÃO! Uma reposição incomplecta pode destruir dados.!"));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.restoreButton()->isEnabled());
-        QVERIFY(!QFileInfo::exists(dir->path() + "/restored/987654321/ano2001/definitivo_anxf.dat"));
+        QVERIFY(!QFileInfo::exists(dir->path() + "/restored/987654321/Ano2001/Definitivo_AnxF.DAT"));
     }
 
     void viewShowsTheContentsOrNothing()
@@ -387,8 +387,8 @@ private slots:
         const QFileInfo definitivo(dataDir() + "123456789/Ano2001/Definitivo.IRS");
         const QFileInfo simulation(dataDir() + "123456789/Ano2001/Simul.SMU");
         const QString day = definitivo.lastModified().toString("dd-MM-yyyy");
-        QCOMPARE(viewRows, QStringList({"123456789\\ano2001\\definitivo.irs|" + day + "|" + QString::number(definitivo.size()),
-                                        "123456789\\ano2001\\simul.smu|" + simulation.lastModified().toString("dd-MM-yyyy") + "|"
+        QCOMPARE(viewRows, QStringList({"123456789\\Ano2001\\Definitivo.IRS|" + day + "|" + QString::number(definitivo.size()),
+                                        "123456789\\Ano2001\\Simul.SMU|" + simulation.lastModified().toString("dd-MM-yyyy") + "|"
                                             + QString::number(simulation.size())}));
     }
 
@@ -408,7 +408,7 @@ private slots:
         QVERIFY((list->topLevelItem(0)->textAlignment(2) & Qt::AlignRight) != 0);
     }
 
-    void backupDialogTextsAndDefaultDestination()
+    void backupDialogTexts()
     {
         BackupRequest request;
         TBackupDialog dialog(request);
@@ -417,11 +417,64 @@ private slots:
         QCOMPARE(dialog.startButton()->toolTip(), QString::fromUtf8("Iniciar copia de segurança"));
         QVERIFY(dialog.startButton()->isDefault());
         QCOMPARE(dialog.cancelButton()->toolTip(), QString::fromUtf8("Cancelar operação"));
-        // Nothing used before: the mount table's root is the only place listed.
-        QCOMPARE(dialog.destinations()->current().path, QString("/"));
         dialog.cancelButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(messages.shown().empty());
+    }
+
+    // With no destination used before, a backup goes to a removable medium when one is present, else to the
+    // documents folder (made when missing), else home: never the root, even where the user may write there.
+    void defaultDestinationIsNeverTheRoot_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<bool>("documentsPossible");
+        QTest::addColumn<bool>("removable");
+        QTest::addColumn<QString>("expected");   // relative to the test folder; "/" for the root
+        QTest::newRow("nothing used before") << "" << true << false << "/home/Documentos";
+        QTest::newRow("the root remembered") << "/" << true << false << "/home/Documentos";
+        QTest::newRow("no documents folder possible") << "" << false << false << "/home";
+        QTest::newRow("a removable medium") << "" << true << true << "/media";
+        QTest::newRow("a folder used before") << "/media" << true << false << "/media";
+    }
+    void defaultDestinationIsNeverTheRoot()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(bool, documentsPossible);
+        QFETCH(bool, removable);
+        QFETCH(QString, expected);
+        const QString base = QFileInfo(dir->path()).canonicalFilePath();
+        const QString home = base + "/home";
+        QDir().mkpath(home);
+        if (!documentsPossible)
+            writeFile(home + "/Documentos", "a file where the folder would be");
+        const QString documents = home + "/Documentos";
+        BackupHooks().defaultFolder = [documents, home] { return DefaultBackupFolder(documents, home); };
+        if (!remembered.isEmpty())
+            Settings::instance().writeUser("UltimaDriveBackup", remembered == "/" ? remembered : base + remembered);
+        QString mounts = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
+        if (removable) {
+            // A pen drive: its disk says it is removable.
+            const QString sys = dir->path() + "/sys";
+            writeFile(sys + "/devices/usb1/block/sdb/removable", "1\n");
+            writeFile(sys + "/devices/usb1/block/sdb/sdb1/partition", "1\n");
+            QDir().mkpath(sys + "/dev/block");
+            QVERIFY(QFile::link("../../devices/usb1/block/sdb/sdb1", sys + "/dev/block/8:17"));
+            mounts += "2 1 8:17 / " + media() + " rw - vfat /dev/sdb1 rw\n";
+        }
+        const QString sysRoot = dir->path() + "/sys";
+        BackupHooks().probe = [sysRoot, mounts] {
+            DestinationProbe probe;
+            probe.mountInfoText = mounts;
+            probe.sysRoot = sysRoot;
+            probe.space = [](const QString &) { return VolumeSpace{100'000'000'000, 50'000'000'000}; };
+            probe.writable = [](const QString &) { return true; }; // as for a privileged user
+            return probe;
+        };
+        BackupRequest request;
+        TBackupDialog dialog(request);
+        QCOMPARE(dialog.destinations()->current().path, expected == "/" ? expected : base + expected);
+        if (expected == "/home/Documentos")
+            QVERIFY(QFileInfo(documents).isDir());
     }
 
     void missingDestinationLeavesTheDialogOpen()

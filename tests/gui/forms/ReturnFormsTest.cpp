@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "calc/TaxEngine.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/DateEdit.h"
 #include "forms/AbatementsForm.h"
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -652,8 +654,7 @@ private slots:
             const DialogRunner old = SetDialogRunner([&c](QDialog &d) {
                 Find<QLabel>(&d, "lblSujeito")->text() == "Idade do Sujeito Passivo A" ? void() : qFatal("subject");
                 Snap(&d, "idade");
-                auto *date = Find<QDateEdit>(&d, "edtDataNasc");
-                date->setDate(c.date.isValid() ? c.date : date->minimumDate());
+                Find<TDateEdit>(&d, "edtDataNasc")->setDate(c.date);
                 Find<QPushButton>(&d, "btnTerminar")->click();
                 return d.result();
             });
@@ -663,6 +664,246 @@ private slots:
             QCOMPARE(coverButton("btnIdadeA")->text(), QString(c.caption));
             QCOMPARE(coverButton("btnIdadeA")->isChecked(), c.pressed);
         }
+    }
+
+    // Typed birth dates are taken in either form; a date that does not exist is refused with a message and
+    // nothing is stored until it is corrected.
+    void ageDialogTakesTypedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");   // DataNascA afterwards (-1: not written)
+        QTest::addColumn<bool>("refused");
+        const double march15 = DateToDayCountForTest(QDate(1965, 3, 15));
+        QTest::newRow("dd-mm-yyyy") << "15-03-1965" << march15 << false;
+        QTest::newRow("eight digits") << "15031965" << march15 << false;
+        QTest::newRow("slashes, one-digit day") << "5/3/1965" << DateToDayCountForTest(QDate(1965, 3, 5)) << false;
+        QTest::newRow("31 February") << "31-02-1965" << -1.0 << true;
+        QTest::newRow("month 13") << "15131965" << -1.0 << true;
+        QTest::newRow("two-digit year") << "15-03-65" << -1.0 << true;
+        QTest::newRow("empty") << "" << 0.0 << false;
+    }
+    void ageDialogTakesTypedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(bool, refused);
+        open();
+        bool accepted = false;
+        bool focusBack = false;
+        QString kept;
+        const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
+            d.show();
+            d.activateWindow();
+            QTest::qWaitForWindowActive(&d);
+            auto *date = Find<TDateEdit>(&d, "edtDataNasc");
+            date->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(date, typed);
+            kept = date->text();
+            Find<QPushButton>(&d, "btnTerminar")->click();
+            QCoreApplication::processEvents();
+            accepted = d.result() == QDialog::Accepted;
+            focusBack = !accepted && QTest::qWaitFor([date] { return date->hasFocus(); }, 2000);
+            d.reject();
+            return d.result();
+        });
+        coverButton("btnIdadeA")->click();
+        SetDialogRunner(old);
+        QCOMPARE(kept, typed); // every character typed is kept
+        QCOMPARE(accepted, !refused);
+        QCOMPARE(doc().readFloat("Agregado", "DataNascA", -1), stored);
+        if (refused) {
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.texts()[0].startsWith("\rData inválida: " + typed), qPrintable(messages.texts()[0]));
+            QCOMPARE(messages.shown()[0].kind, MessageKind::Error);
+            QVERIFY(focusBack);
+        } else {
+            QCOMPARE(messages.texts(), QStringList());
+        }
+    }
+
+    // The calendar opens at the stored date, or else among the years where birth dates fall.
+    void ageCalendarOpensWhereTheDateIs_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::newRow("no date") << "" << 1960 << 1;
+        QTest::newRow("stored date") << QString::number(DateToDayCountForTest(QDate(1950, 6, 15))) << 1950 << 6;
+    }
+    void ageCalendarOpensWhereTheDateIs()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        Household h;
+        if (!stored.isEmpty())
+            h.keys.push_back({"Agregado/DataNascA", stored});
+        open(h);
+        int shownYear = 0, shownMonth = 0;
+        QString picked;
+        const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
+            d.show();
+            d.activateWindow();
+            QTest::qWaitForWindowActive(&d);
+            auto *date = Find<TDateEdit>(&d, "edtDataNasc");
+            date->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
+            QCalendarWidget *calendar = date->calendar();
+            if (!calendar)
+                return int(QDialog::Rejected);
+            Snap(calendar->window(), QStringLiteral("calendario_") + QTest::currentDataTag());
+            shownYear = calendar->yearShown();
+            shownMonth = calendar->monthShown();
+            emit calendar->activated(QDate(1966, 7, 20));
+            picked = date->text();
+            Find<QPushButton>(&d, "btnTerminar")->click();
+            return d.result();
+        });
+        coverButton("btnIdadeA")->click();
+        SetDialogRunner(old);
+        QCOMPARE(shownYear, year);
+        QCOMPARE(shownMonth, month);
+        QCOMPARE(picked, QString("20-07-1966"));
+        QCOMPARE(doc().readFloat("Agregado", "DataNascA", -1), DateToDayCountForTest(QDate(1966, 7, 20)));
+    }
+
+    // ---- Amount boxes ----
+
+    // The first box of a form that opens, and the box Enter or a click moves to, have their amount selected:
+    // what is typed replaces it.
+    void typedAmountReplacesTheFirstBoxOfAForm()
+    {
+        open({true, "", {{"AA/201_A", "15000"}, {"AA/203_A", "50"}}});
+        auto *form = openForm<TFCatAH>("sbtnA");
+        auto *first = form->amount("C201_A");
+        QTRY_VERIFY(first->hasFocus());
+        QCOMPARE(first->selectedText(), QString::fromUtf8("€ 15.000,00"));
+        QTest::keyClicks(first, "16000");
+        QTest::keyClick(first, Qt::Key_Return); // Enter moves to the next box, which is selected too
+        QCOMPARE(first->value(), 16000.0);
+        auto *next = qobject_cast<TNFCurrencyEdit *>(QApplication::focusWidget());
+        QVERIFY(next && next != first);
+        QCOMPARE(next->selectedText(), next->text());
+        auto *box203 = form->amount("C203_A");
+        QTest::mouseClick(box203, Qt::LeftButton, Qt::NoModifier, QPoint(box203->width() / 3, box203->height() / 2));
+        QVERIFY(box203->hasFocus());
+        QCOMPARE(box203->selectedText(), QString::fromUtf8("€ 50,00"));
+        QTest::keyClicks(box203, "70");
+        QTest::keyClick(box203, Qt::Key_Tab);
+        QCOMPARE(box203->value(), 70.0);
+        QCOMPARE(form->amount("Soma_A")->value(), 16070.0);
+
+        // The previous-years dialog opens on its first box the same way.
+        double typed = 0;
+        QString selected;
+        const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
+            d.show();
+            d.activateWindow();
+            QTest::qWaitForWindowActive(&d);
+            auto *box = Find<TNFCurrencyEdit>(&d, "edtAAVal");
+            QTest::qWaitFor([box] { return box->hasFocus(); });
+            selected = box->selectedText();
+            QTest::keyClicks(box, "16000");
+            QTest::keyClick(box, Qt::Key_Tab);
+            typed = box->value();
+            Find<QPushButton>(&d, "btnTerminar")->click();
+            return d.result();
+        });
+        doc().writeFloat("M3_Q13", "AAVal", 1500);
+        form->previousYearsButton()->click();
+        SetDialogRunner(old);
+        QCOMPARE(selected, QString::fromUtf8("€ 1.500,00"));
+        QCOMPARE(typed, 16000.0);
+        QCOMPARE(doc().readAmount("M3_Q13", "AAVal"), 16000.0);
+    }
+
+    // No box takes an amount its control sum could not show: the box that would take the sum beyond the
+    // largest amount refuses what is typed.
+    void controlSumsStayWithinTheLargestAmount_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("firstBox");
+        QTest::addColumn<QString>("secondBox");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("categories A and H") << "sbtnA" << "C201_A" << "C203_A" << "Soma_A";
+        QTest::newRow("abatements") << "sbtnDed" << "Ed229" << "Ed230" << "Ed241";
+    }
+    void controlSumsStayWithinTheLargestAmount()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, firstBox);
+        QFETCH(QString, secondBox);
+        QFETCH(QString, sum);
+        open();
+        coverButton(button)->click();
+        auto *first = main->findChild<TNFCurrencyEdit *>(firstBox);
+        auto *second = main->findChild<TNFCurrencyEdit *>(secondBox);
+        auto *total = main->findChild<TNFCurrencyEdit *>(sum);
+        QVERIFY(first && second && total);
+        QVERIFY(QTest::qWaitForWindowExposed(first->window()));
+        first->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(first->window()));
+        type(first, "999999999,99");
+        type(second, "1");
+        QCOMPARE(second->lastRefusal(), QString::fromUtf8("A soma de controlo não pode passar de € 999.999.999,99."));
+        focus(first);
+        QCOMPARE(total->value(), 999999999.99);
+        // Lowering the first box leaves room for the second.
+        type(first, "999999999");
+        type(second, "0,99");
+        focus(first);
+        QCOMPARE(second->value(), 0.99);
+        QCOMPARE(total->value(), 999999999.99);
+    }
+
+    // Every amount box of the entry forms shows the largest amount whole, at the smallest screen the program
+    // runs on and at 1024x768.
+    void amountBoxesShowTheLargestAmountWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+    }
+    void amountBoxesShowTheLargestAmountWhole()
+    {
+        QFETCH(QSize, screen);
+        open({true, "CDE", {}});
+        main->setGeometry(0, 0, screen.width(), screen.height() - 30);
+        QCoreApplication::processEvents();
+        const QString tag = QString(QTest::currentDataTag());
+        auto check = [&](QWidget *form, const QString &name) {
+            QCoreApplication::processEvents();
+            const QList<TNFCurrencyEdit *> boxes = form->findChildren<TNFCurrencyEdit *>();
+            QVERIFY(!boxes.isEmpty());
+            for (TNFCurrencyEdit *box : boxes) {
+                if (!box->isReadOnly() || box->focusPolicy() == Qt::NoFocus)
+                    box->setValue(box->isEnabled() ? MaxAmount : 0);
+            }
+            Snap(form, name + "_" + tag);
+            for (TNFCurrencyEdit *box : boxes)
+                QVERIFY2(box->width() >= box->wholeAmountWidth(), qPrintable(box->objectName()));
+        };
+        auto *catAH = openForm<TFCatAH>("sbtnA");
+        check(catAH, "maior_valor_categorias_ah");
+        bool dialogFits = false;
+        const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
+            d.show();
+            QTest::qWaitForWindowExposed(&d);
+            check(&d, "maior_valor_anos_anteriores");
+            // The dialog fits the screen; its end button is in sight.
+            const QRect area = d.screen()->availableGeometry();
+            dialogFits = d.frameGeometry().width() <= area.width()
+                && Find<QPushButton>(&d, "btnTerminar")->geometry().right() < d.width();
+            return int(QDialog::Rejected);
+        });
+        catAH->previousYearsButton()->click();
+        SetDialogRunner(old);
+        QVERIFY(dialogFits);
+        closeForm(catAH);
+        auto *abatements = openForm<TFAbatDed>("sbtnDed");
+        check(abatements, "maior_valor_abatimentos");
+        closeForm(abatements);
     }
 
     // ---- The whole household ----
