@@ -21,6 +21,8 @@ namespace tav {
 // default, narrower where a control sum must stay within it), is refused with a beep and a hint saying why.
 class TNFCurrencyEdit : public QLineEdit {
     Q_OBJECT
+    // The amount is what the binder reads and writes, not the text.
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY changed USER true)
 public:
     explicit TNFCurrencyEdit(QWidget *parent = nullptr);
 

@@ -14,6 +14,8 @@ namespace tav {
 // message and gives the focus back; date() meanwhile keeps the last date the field held.
 class TDateEdit : public QLineEdit {
     Q_OBJECT
+    // The date is what the binder reads and writes, not the text.
+    Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
 public:
     explicit TDateEdit(QWidget *parent = nullptr);
 

@@ -9,10 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -154,34 +154,26 @@ void FieldBinder::decorate(QWidget *w)
 void FieldBinder::connectChange(QWidget *w, const QString &name)
 {
     auto changed = [this, name] { onChanged(name); };
-    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-        connect(c, &TNFCurrencyEdit::changed, this, changed);
-    else if (auto *date = qobject_cast<TDateEdit *>(w))
-        connect(date, &TDateEdit::dateChanged, this, changed);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        connect(e, &QLineEdit::textChanged, this, changed);
-    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
-        connect(t, &QPlainTextEdit::textChanged, this, changed);
-    else if (auto *b = qobject_cast<QCheckBox *>(w))
-        connect(b, &QCheckBox::toggled, this, changed);
-    else if (auto *r = qobject_cast<QRadioButton *>(w))
-        connect(r, &QRadioButton::toggled, this, changed);
-    else if (auto *s = qobject_cast<QSpinBox *>(w))
-        connect(s, &QSpinBox::valueChanged, this, changed);
-    else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
-        connect(d, &QDoubleSpinBox::valueChanged, this, changed);
-    else if (auto *cb = qobject_cast<QComboBox *>(w))
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
         connect(cb, &QComboBox::currentIndexChanged, this, changed);
-    else if (auto *de = qobject_cast<QDateEdit *>(w))
-        connect(de, &QDateEdit::dateChanged, this, changed);
-    else if (IsRadioContainer(w)) {
+    } else if (IsRadioContainer(w)) {
         for (QRadioButton *item : RadioItems(w)) {
             connect(item, &QRadioButton::toggled, this, [this, name](bool on) {
                 if (on)
                     onChanged(name);
             });
         }
+    } else {
+        const QMetaProperty user = w->metaObject()->userProperty();
+        if (user.hasNotifySignal())
+            connect(w, user.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("controlChanged()")));
     }
+}
+
+void FieldBinder::controlChanged()
+{
+    if (const FieldSpec *f = fieldOf(sender()))
+        onChanged(f->control);
 }
 
 void FieldBinder::onChanged(const QString &name)
@@ -216,36 +208,15 @@ bool FieldBinder::recomputeDerived()
     return changed;
 }
 
+// Combo boxes and groups of radio buttons hold a choice by position; every other editor is read and written
+// through its user property (the currency edit's amount, the date field's date, a text, a check, a number).
 QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
 {
-    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-        return c->value();
-    if (auto *date = qobject_cast<TDateEdit *>(w))
-        return date->date().isValid() ? DateToDayCount(date->date()) : 0.0;
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (type == EntryType::Float || type == EntryType::Amount) {
-            double v = 0;
-            return ParseFloat(e->text(), &v) ? v : 0.0;
-        }
-        return e->text();
-    }
-    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
-        return t->toPlainText();
-    if (auto *b = qobject_cast<QCheckBox *>(w))
-        return b->isChecked();
-    if (auto *r = qobject_cast<QRadioButton *>(w))
-        return r->isChecked();
-    if (auto *s = qobject_cast<QSpinBox *>(w))
-        return s->value();
-    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
-        return d->value();
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
         if (type == EntryType::ChoiceText)
             return cb->currentIndex() >= 0 ? cb->currentText() : QString();
         return cb->currentIndex();
     }
-    if (auto *de = qobject_cast<QDateEdit *>(w))
-        return de->date() <= de->minimumDate() || !de->date().isValid() ? 0.0 : DateToDayCount(de->date());
     if (IsRadioContainer(w)) {
         const QList<QRadioButton *> items = RadioItems(w);
         for (int i = 0; i < items.size(); ++i) {
@@ -254,34 +225,35 @@ QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
         }
         return -1;
     }
-    return QVariant();
+    const QMetaProperty user = w->metaObject()->userProperty();
+    if (!user.isValid())
+        return QVariant();
+    const QVariant shown = user.read(w);
+    switch (type) {
+    case EntryType::Date: {
+        const QDate date = shown.toDate();
+        return date.isValid() ? DateToDayCount(date) : 0.0;
+    }
+    case EntryType::Amount:
+    case EntryType::Float:
+        if (shown.typeId() == QMetaType::QString) {
+            double v = 0;
+            return ParseFloat(shown.toString(), &v) ? v : 0.0;
+        }
+        return shown.toDouble();
+    default:
+        return shown;
+    }
 }
 
 void FieldBinder::writeControl(QWidget *w, EntryType type, const QVariant &value)
 {
-    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-        c->setValue(value.toDouble());
-    else if (auto *date = qobject_cast<TDateEdit *>(w))
-        date->setDate(value.toDouble() == 0 ? QDate() : DayCountToDate(value.toDouble()));
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(type == EntryType::Float ? FormatFloat(value.toDouble()) : value.toString());
-    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
-        t->setPlainText(value.toString());
-    else if (auto *b = qobject_cast<QCheckBox *>(w))
-        b->setChecked(value.toBool());
-    else if (auto *r = qobject_cast<QRadioButton *>(w))
-        r->setChecked(value.toBool());
-    else if (auto *s = qobject_cast<QSpinBox *>(w))
-        s->setValue(value.toInt());
-    else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
-        d->setValue(value.toDouble());
-    else if (auto *cb = qobject_cast<QComboBox *>(w))
+    if (auto *cb = qobject_cast<QComboBox *>(w)) {
         cb->setCurrentIndex(type == EntryType::ChoiceText ? (value.toString().isEmpty() ? -1 : cb->findText(value.toString()))
                                                           : value.toInt());
-    else if (auto *de = qobject_cast<QDateEdit *>(w)) {
-        const double days = value.toDouble();
-        de->setDate(days == 0 ? de->minimumDate() : DayCountToDate(days));
-    } else if (IsRadioContainer(w)) {
+        return;
+    }
+    if (IsRadioContainer(w)) {
         const QList<QRadioButton *> items = RadioItems(w);
         const int index = value.toInt();
         for (int i = 0; i < items.size(); ++i) {
@@ -291,7 +263,17 @@ void FieldBinder::writeControl(QWidget *w, EntryType type, const QVariant &value
             items[i]->setChecked(i == index);
             items[i]->setAutoExclusive(exclusive);
         }
+        return;
     }
+    const QMetaProperty user = w->metaObject()->userProperty();
+    if (!user.isValid())
+        return;
+    QVariant shown = value;
+    if (type == EntryType::Date)
+        shown = value.toDouble() == 0 ? QDate() : DayCountToDate(value.toDouble());
+    else if (type == EntryType::Float && user.metaType().id() == QMetaType::QString)
+        shown = FormatFloat(value.toDouble());
+    user.write(w, shown);
 }
 
 QVariant FieldBinder::value(const QString &name) const

@@ -31,8 +31,9 @@ void DecorateField(QWidget *control);
 //
 // Controls by field type: Amount - TNFCurrencyEdit; Float - QDoubleSpinBox or TNFCurrencyEdit; Integer -
 // QSpinBox; Text - QLineEdit, QPlainTextEdit; Bool - QCheckBox, QRadioButton; Date - TDateEdit (empty is no
-// date) or QDateEdit (its minimum date is "no date"); Choice - QComboBox (index) or a container of QRadioButtons (the checked one's index in
-// child order); ChoiceText - QComboBox (the selected text).
+// date); Choice - QComboBox (index) or a container of QRadioButtons (the checked one's index in child order);
+// ChoiceText - QComboBox (the selected text). All but the choices are read and written through the control's
+// user property and followed through its notify signal.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -101,6 +102,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void controlChanged();
 
 private:
     IniFile &doc() const;

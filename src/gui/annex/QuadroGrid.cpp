@@ -1,11 +1,10 @@
 #include "QuadroGrid.h"
 
 #include "CurrencyEdit.h"
-#include "text/Money.h"
+#include "DateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,7 +47,7 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
     case EntryType::Amount:
     case EntryType::Float: {
         auto *edit = new TNFCurrencyEdit(parent);
-        edit->setMinimumWidth(AmountBoxWidth(edit));
+        edit->setMinimumWidth(edit->wholeAmountWidth());
         if (row.derivation.derived() || row.readOnly) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
@@ -73,12 +72,8 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
     }
     case EntryType::Bool:
         return new QCheckBox(parent);
-    case EntryType::Date: {
-        auto *date = new QDateEdit(parent);
-        date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        date->setCalendarPopup(true);
-        return date;
-    }
+    case EntryType::Date:
+        return new TDateEdit(parent);
     case EntryType::Choice:
     case EntryType::ChoiceText: {
         auto *combo = new QComboBox(parent);
@@ -91,13 +86,6 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
 }
 
 } // namespace
-
-int AmountBoxWidth(const QWidget *reference)
-{
-    const QFontMetrics metrics = reference->fontMetrics();
-    const int widest = std::max(metrics.horizontalAdvance(EuroText(-MaxAmount)), metrics.horizontalAdvance(EscudoText(-MaxAmount)));
-    return widest + 28; // frame, margins and the currency indicator
-}
 
 QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent)
 {
@@ -201,7 +189,7 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
         for (int c = 0; c < columns.size(); ++c) {
             auto *sum = new TNFCurrencyEdit(box);
             sum->setObjectName(ForSubject(quadro.controlSum.control, perColumn ? columns[c] : formSubject));
-            sum->setMinimumWidth(AmountBoxWidth(sum));
+            sum->setMinimumWidth(sum->wholeAmountWidth());
             grid->addWidget(sum, line, FirstEditorColumn + c);
         }
     }

@@ -12,7 +12,4 @@ namespace tav {
 // same quadro names them (BindQuadro), so a binder built from that binding finds every one.
 QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent);
 
-// The width of an amount box that shows the largest amount whole, in euros and in escudos.
-int AmountBoxWidth(const QWidget *reference);
-
 } // namespace tav

@@ -1,9 +1,9 @@
 #include "annex/AnnexForm.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/DateEdit.h"
 #include "FakeAnnexHost.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,10 +52,8 @@ public:
             rl->addWidget(new QRadioButton(t, radios));
         auto *count = new QSpinBox(this);
         count->setObjectName("Num");
-        auto *date = new QDateEdit(this);
+        auto *date = new TDateEdit(this);
         date->setObjectName("Data");
-        date->setMinimumDate(QDate(1900, 1, 1));
-        date->setSpecialValueText(" ");
         grid->addWidget(nota, 3, 0);
         grid->addWidget(check, 3, 1);
         grid->addWidget(radios, 3, 2);
@@ -179,7 +177,7 @@ private slots:
         QVERIFY(form->findChild<QCheckBox *>("chkSim")->isChecked());
         QVERIFY(form->findChild<QGroupBox *>("rgTipo")->findChildren<QRadioButton *>()[2]->isChecked());
         QCOMPARE(form->findChild<QSpinBox *>("Num")->value(), 7);
-        QCOMPARE(form->findChild<QDateEdit *>("Data")->date(), QDate(2002, 1, 1));
+        QCOMPARE(form->findChild<TDateEdit *>("Data")->date(), QDate(2002, 1, 1));
         QVERIFY(!host->modifiedMark);
 
         host->doc.eraseSection("Teste");
