@@ -5,6 +5,7 @@
 #include "EnsureTable.h"
 #include "FileLock.h"
 #include "IniFile.h"
+#include "SafeFile.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -427,7 +428,7 @@ void Households::changeDataDirectory(const QString &dir)
     const QString name = QFileInfo(source).fileName();
     const QString existing = FindEntryNoCase(common, name);
     if (existing.isEmpty() && QFileInfo(source).isFile())
-        QFile::copy(source, WithTrailingSeparator(common) + name);
+        CopyFileSafely(source, WithTrailingSeparator(common) + name);
     Settings::instance().writeMachine(QStringLiteral("BaseDir"), QDir::toNativeSeparators(newDir));
     Settings::instance().sync();
     if (newDir != data_.dataDir()) {
