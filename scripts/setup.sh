@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12), then configures and builds.
-# Idempotent: packages already present are not installed again.
+# Idempotent: packages already present are not installed again. With --packages-only it stops after them.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAVESSA_BUILD_DIR:-$here/build}"
 
 packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils
-          qt6-translations-l10n openbox xdotool)
+          qt6-translations-l10n openbox xdotool strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -20,6 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--packages-only" ] && exit 0
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${TAVESSA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j"${TAVESSA_JOBS:-2}"

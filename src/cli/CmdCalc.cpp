@@ -9,6 +9,7 @@
 #include "report/ReportRenderer.h"
 #include "report/ResultsReport.h"
 #include "calc/TaxEngine.h"
+#include "document/DocumentNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,26 +144,37 @@ int runCalc(const QStringList &args)
     bool failed = false;
     std::string line;
     for (const QString &path : documents) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, file.errorString()));
+        QByteArray bytes;
+        QString error;
+        if (tav::ReadDocumentFile(path, &bytes, &error) != tav::DocumentRead::Ok) {
+            PrintError(QStringLiteral("tavessa-cli calc: ") + error);
             failed = true;
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, file.errorString()));
-            failed = true;
-            continue;
-        }
-        file.close();
 
         // The document is not bound to its file, so neither the conversion nor the run writes to disk.
         tav::IniFile document;
-        document.parse(bytes);
+        if (!document.parse(bytes)) {
+            PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, document.errorText()));
+            failed = true;
+            continue;
+        }
+        // Every return has its cover page; a file without one is most likely not a declaration at all.
+        if (!document.sectionExists(tav::section::Household))
+            PrintError(QStringLiteral("tavessa-cli calc: aviso: %1: o documento não tem a secção [Agregado]; "
+                                      "não parece ser uma declaração.").arg(path));
         tav::ConvertDocument(document);
         engine.setDocument(&document);
         engine.RunCalculation(output == Output::Trace);
+        if (!document.outOfRangeValues().empty()) {
+            // Amounts the return cannot hold were taken as 0: the results would be wrong, so none is given.
+            for (const tav::IniFile::ValueProblem &p : document.outOfRangeValues())
+                PrintError(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: montante fora dos limites da declaração (máximo %5)")
+                               .arg(path, p.section, p.key, p.text.left(40), tav::GroupedNumber(tav::MaxAmount, 2)));
+            failed = true;
+            engine.setDocument(nullptr);
+            continue;
+        }
 
         if (output == Output::Json) {
             line = tav::CalculationJson(engine);

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <map>
 #include <memory>
 
@@ -100,5 +102,12 @@ int main(int argc, char **argv)
         printUsage();
         return 2;
     }
-    return it->second.run(args);
+    try {
+        return it->second.run(args);
+    } catch (const std::bad_alloc &) {
+        PrintError(QStringLiteral("tavessa-cli %1: memória insuficiente para terminar o comando").arg(name));
+    } catch (const std::exception &e) {
+        PrintError(QStringLiteral("tavessa-cli %1: %2").arg(name, QString::fromUtf8(e.what())));
+    }
+    return 1;
 }

@@ -9,6 +9,7 @@
 #include "FileListText.h"
 #include "document/IniFile.h"
 #include "app/MessageService.h"
+#include "document/SafeFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 namespace tav {
@@ -50,12 +52,41 @@ private:
 } // namespace
 
 // The file a restore is writing, kept open across volume changes until its entry ends.
+// It is written under a temporary name and replaces the target only when whole, so that a failed or stopped
+// restore leaves an existing file as it was.
 struct TBackupFile::RestoreTarget {
     QFile file;
     QString name;
     qint32 storedDate = 0;
     bool active() const { return file.isOpen(); }
 };
+
+namespace {
+
+// Whether path names the archive being read or one of its other volumes (the same file under any spelling
+// or link included): a restore must never write over what it reads.
+bool IsArchiveVolume(const QString &path, const QString &archiveName)
+{
+    const QFileInfo target(path);
+    const QFileInfo archive(archiveName);
+    const QString targetDir = QFileInfo(target.absolutePath()).canonicalFilePath();
+    const QString archiveDir = QFileInfo(archive.absolutePath()).canonicalFilePath();
+    if (!targetDir.isEmpty() && targetDir == archiveDir) {
+        const QString name = target.fileName();
+        if (name.compare(archive.fileName(), Qt::CaseInsensitive) == 0)
+            return true;
+        // Volumes 2 and up: the archive's name with a three-digit extension.
+        const QString base = QFileInfo(VolumeName(archiveName, 2)).completeBaseName();
+        const QString suffix = target.suffix();
+        if (target.completeBaseName().compare(base, Qt::CaseInsensitive) == 0 && suffix.size() == 3
+            && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    }
+    const QString canonical = target.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == archive.canonicalFilePath();
+}
+
+} // namespace
 
 TBackupFile::TBackupFile() = default;
 TBackupFile::~TBackupFile() = default;
@@ -221,11 +252,16 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
         else
             fail(beWriteArchive, archiveName);
     }
-    if (!toStream && volumeFile_ && !closeVolume() && completed) {
-        completed = false;
-        fail(beWriteArchive, volumeFile_ ? volumeFile_->fileName() : archiveName);
+    if (!toStream && volumeOut_) {
+        const QString volumeName = volumeOut_->target();
+        if (lastError_ == beWriteArchive)
+            discardVolume(); // its bytes did not all reach the disk: an older volume of that name stays
+        else if (!closeVolume()) { // a stopped backup keeps what it wrote, as before
+            completed = false;
+            fail(beWriteArchive, volumeName);
+        }
     }
-    volumeFile_.reset();
+    volumeOut_.reset();
     writer_.reset();
     compressor_.reset();
     progress(QString(), 100);
@@ -300,7 +336,8 @@ bool TBackupFile::changeVolume()
     }
     const int next = volume_ + 1;
     if (!writer_->writeString(archive::VolumeChangeRecord(next)) || !closeVolume()) {
-        fail(beWriteArchive, volumeFile_ ? volumeFile_->fileName() : archiveName_);
+        fail(beWriteArchive, volumeOut_ ? volumeOut_->target() : archiveName_);
+        discardVolume();
         return false;
     }
     volume_ = next;
@@ -316,22 +353,27 @@ bool TBackupFile::changeVolume()
 
 bool TBackupFile::openVolumeForWrite(const QString &path)
 {
-    volumeFile_ = std::make_unique<QFile>(path);
-    if (!volumeFile_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    volumeOut_ = std::make_unique<SafeFile>(path);
+    if (!volumeOut_->open(QIODevice::WriteOnly))
         return false;
-    writer_->reset(volumeFile_.get());
+    writer_->reset(volumeOut_.get());
     return true;
 }
 
 bool TBackupFile::closeVolume()
 {
-    if (!volumeFile_ || !volumeFile_->isOpen())
+    if (!volumeOut_ || !volumeOut_->isOpen())
         return true;
-    const bool flushed = volumeFile_->flush();
-    volumeFile_->close();
-    const bool ok = flushed && volumeFile_->error() == QFileDevice::NoError;
     writer_->reset(nullptr);
-    return ok;
+    return volumeOut_->commit();
+}
+
+void TBackupFile::discardVolume()
+{
+    if (writer_)
+        writer_->reset(nullptr);
+    if (volumeOut_)
+        volumeOut_->discard();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -467,14 +509,20 @@ bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, 
     if (!doRestore)
         return false;
 
+    if (!isStream(archiveName_) && IsArchiveVolume(targetPath, archiveName_)) {
+        // Refused like a name that leaves the destination; the other entries are restored.
+        recordError(beUnsafeName, storedName);
+        return false;
+    }
+
     const QString folder = QFileInfo(targetPath).absolutePath();
     QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         fail(beReadFile, targetPath);
         return false;
     }
-    target.file.setFileName(targetPath);
-    if (!target.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    target.file.setFileName(NewSaveTempPath(targetPath));
+    if (!target.file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         fail(beReadFile, targetPath);
         return false;
     }
@@ -497,11 +545,17 @@ void TBackupFile::finishTarget(RestoreTarget &target)
             target.file.setFileTime(date, QFileDevice::FileModificationTime);
         target.file.close();
         ok = ok && target.file.error() == QFileDevice::NoError;
-        if (!ok)
+        if (!ok || !ReplaceWithSynced(target.file.fileName(), target.name))
             fail(beReadFile, target.name);
     } else {
-        target.file.close(); // a stopped restore leaves what it wrote
+        // A stopped restore leaves what it wrote, unless writing the file itself failed: then the existing
+        // file stays as it was.
+        const bool written = target.file.flush();
+        target.file.close();
+        if (written && target.file.error() == QFileDevice::NoError && lastError_ != beReadFile)
+            ReplaceWithSynced(target.file.fileName(), target.name);
     }
+    QFile::remove(target.file.fileName()); // nothing when it replaced the target
 }
 
 bool TBackupFile::Restore(const QString &archiveName, const QString &destination)

@@ -15,6 +15,7 @@ class ArchiveReader;
 class ArchiveWriter;
 class BlockCompressor;
 class BlockExpander;
+class SafeFile;
 struct SelectedFile;
 
 // The backup archive component. It packs files into an archive of one or more volumes, compressing the data
@@ -106,7 +107,8 @@ private:
     void writeSegment(QIODevice &source, qint64 &left);
     bool changeVolume();
     bool openVolumeForWrite(const QString &path);
-    bool closeVolume();
+    bool closeVolume();   // commits the volume written; false when it could not be made whole
+    void discardVolume(); // a backup that did not complete leaves an older volume of that name as it was
 
     // Restore and information.
     bool openVolumeForRead(const QString &path);
@@ -119,7 +121,8 @@ private:
 
     QString archiveName_;
     QString destination_;
-    std::unique_ptr<QFile> volumeFile_;
+    std::unique_ptr<QFile> volumeFile_;      // the volume being read
+    std::unique_ptr<SafeFile> volumeOut_;    // the volume being written: replaces its file when complete
     std::unique_ptr<ArchiveWriter> writer_;
     std::unique_ptr<ArchiveReader> reader_;
     std::unique_ptr<BlockCompressor> compressor_;

@@ -10,14 +10,25 @@ namespace {
 
 QString formatCents(double amount, bool thousands)
 {
-    const qint64 cents = std::llround(Round2(amount) * 100);
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    QString whole = QString::number(magnitude / 100);
+    const double rounded = Round2(amount);
+    QString whole;
+    int fraction = 0;
+    bool negative = false;
+    if (std::fabs(rounded) < 9.0e16) {
+        const qint64 cents = std::llround(rounded * 100);
+        negative = cents < 0;
+        const qint64 magnitude = negative ? -cents : cents;
+        whole = QString::number(magnitude / 100);
+        fraction = int(magnitude % 100);
+    } else {
+        // Beyond cents in 64 bits (never an amount of a return): the whole part from the double itself.
+        negative = rounded < 0;
+        whole = std::isfinite(rounded) ? QString::number(std::fabs(rounded), 'f', 0) : QStringLiteral("0");
+    }
     if (thousands)
-        for (int i = whole.size() - 3; i > 0; i -= 3)
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char('.'));
-    const qint64 fraction = magnitude % 100;
-    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    QString text = negative ? QStringLiteral("-") : QString();
     text += whole + QLatin1Char(',') + QLatin1Char(char('0' + fraction / 10)) + QLatin1Char(char('0' + fraction % 10));
     return text + QStringLiteral(" EUR");
 }

@@ -1,14 +1,22 @@
 #include "IniFile.h"
 
+#include "text/Money.h"
 #include "text/Rounding.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav {
 
@@ -110,7 +118,12 @@ QString FormatFloat(double value)
     return mantissa + exponent;
 }
 
-bool ParseFloat(const QString &text, double *value)
+namespace {
+
+enum class NumberText { Number, NotNumber, OutOfRange };
+
+// Reads a float with the decimal comma; a number too large for a double is out of range, not unreadable.
+NumberText ReadNumberText(const QString &text, double *value)
 {
     const QString t = text.trimmed();
     const int n = t.size();
@@ -126,7 +139,7 @@ bool ParseFloat(const QString &text, double *value)
         while (i < n && t[i].isDigit() && t[i].unicode() < 128) { c += char(t[i++].unicode()); ++digits; }
     }
     if (digits == 0)
-        return false;
+        return NumberText::NotNumber;
     if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
         c += 'e';
         ++i;
@@ -135,15 +148,90 @@ bool ParseFloat(const QString &text, double *value)
         int expDigits = 0;
         while (i < n && t[i].isDigit() && t[i].unicode() < 128) { c += char(t[i++].unicode()); ++expDigits; }
         if (expDigits == 0)
-            return false;
+            return NumberText::NotNumber;
     }
     if (i != n)
-        return false;
+        return NumberText::NotNumber;
     const double v = std::strtod(c.constData(), nullptr); // digits and '.' only: the C locale's reading
     if (!std::isfinite(v))
-        return false;
+        return NumberText::OutOfRange;
     *value = v;
-    return true;
+    return NumberText::Number;
+}
+
+} // namespace
+
+bool ParseFloat(const QString &text, double *value)
+{
+    return ReadNumberText(text, value) == NumberText::Number;
+}
+
+QString TooLargeText()
+{
+    return QStringLiteral("o ficheiro é demasiado grande para uma declaração (máximo de %1 MB).")
+        .arg(IniFile::MaxDocumentBytes / (1024 * 1024));
+}
+
+DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
+    auto failed = [&](DocumentRead kind, const QString &why) {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return kind;
+    };
+    auto notRegular = [&]() {
+        return failed(DocumentRead::NotRegular,
+                      QStringLiteral("não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são lidos como declarações."));
+    };
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? failed(DocumentRead::Missing, QString::fromLocal8Bit(std::strerror(ENOENT)))
+                               : failed(DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        return notRegular();
+    // Non-blocking, so that a pipe put in the file's place meanwhile cannot hold the program.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed(errno == ENOENT ? DocumentRead::Missing : DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0)
+        return failed(DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        return notRegular();
+    if (st.st_size > IniFile::MaxDocumentBytes)
+        return failed(DocumentRead::TooLarge, TooLargeText());
+    try {
+        QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == data.size()) {
+                if (got > IniFile::MaxDocumentBytes)
+                    return failed(DocumentRead::TooLarge, TooLargeText());
+                data.resize(std::min<qsizetype>(data.size() * 2, IniFile::MaxDocumentBytes + 1));
+            }
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed(DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got > IniFile::MaxDocumentBytes)
+            return failed(DocumentRead::TooLarge, TooLargeText());
+        data.truncate(got);
+        *bytes = std::move(data);
+    } catch (const std::bad_alloc &) {
+        return failed(DocumentRead::TooLarge, TooLargeText());
+    }
+    return DocumentRead::Ok;
 }
 
 bool ParseInteger(const QString &text, int *value)
@@ -182,15 +270,68 @@ bool ParseInteger(const QString &text, int *value)
     return true;
 }
 
+// Sections of a few keys are searched line by line; a hash pays off only for longer ones.
+constexpr int kIndexedFrom = 12;
+
 void IniFile::Section::reindex()
 {
     keyIndex.clear();
+    keyCount = 0;
+    for (const Line &l : lines)
+        if (!l.key.isEmpty())
+            ++keyCount;
+    if (keyCount < kIndexedFrom)
+        return;
+    keyIndex.reserve(keyCount);
     for (int i = 0; i < int(lines.size()); ++i)
         if (!lines[i].key.isEmpty()) {
             const NoCaseName k = fold(lines[i].key);
             if (!keyIndex.contains(k))
                 keyIndex.insert(k, i);
         }
+}
+
+int IniFile::Section::find(const QString &key) const
+{
+    const NoCaseName k = fold(key);
+    if (keyCount >= kIndexedFrom) {
+        auto it = keyIndex.constFind(k);
+        return it == keyIndex.constEnd() ? -1 : *it;
+    }
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (!lines[i].key.isEmpty() && lines[i].key.compare(k.text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace {
+
+bool isBlankRun(const QByteArray &raw)
+{
+    return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+} // namespace
+
+void IniFile::Section::splitTrailingRun()
+{
+    if (lines.empty() || !lines.back().key.isEmpty() || isBlankRun(lines.back().raw))
+        return;
+    // Lines after the last one with text are blank: they become a run of their own, so that a key appended
+    // to the section goes before them.
+    const QByteArray run = lines.back().raw;
+    qsizetype cut = run.size();
+    qsizetype lineStart = run.lastIndexOf('\n') + 1;
+    while (lineStart > 0 && isBlankRun(run.mid(lineStart, cut - lineStart))) {
+        cut = lineStart - 2; // before the CRLF that ends the previous line
+        lineStart = run.lastIndexOf('\n', cut - 1) + 1;
+    }
+    if (cut >= run.size())
+        return;
+    lines.back().raw = run.left(cut);
+    Line tail;
+    tail.raw = run.mid(cut + 2);
+    lines.push_back(std::move(tail));
 }
 
 void IniFile::reindexSections()
@@ -206,38 +347,70 @@ void IniFile::reindexSections()
 bool IniFile::open(const QString &fileName)
 {
     fileName_ = fileName;
-    QFile f(fileName);
-    if (f.open(QIODevice::ReadOnly))
-        parse(f.readAll());
-    else
+    error_.clear();
+    QByteArray bytes;
+    QString error;
+    const DocumentRead read = ReadDocumentFile(fileName, &bytes, &error);
+    bool ok = read == DocumentRead::Ok || read == DocumentRead::Missing;
+    try {
+        if (!parse(ok ? bytes : QByteArray())) {
+            error = fileName + QStringLiteral(": ") + error_;
+            ok = false;
+        }
+    } catch (const std::bad_alloc &) {
         parse(QByteArray());
+        error = fileName + QStringLiteral(": ") + TooLargeText();
+        ok = false;
+    }
+    if (!ok)
+        error_ = error;
     modified_ = false;
-    return true;
+    return ok;
 }
 
-void IniFile::parse(const QByteArray &bytes)
+bool IniFile::parse(const QByteArray &bytes)
 {
     preamble_.clear();
     sections_.clear();
     sectionIndex_.clear();
+    outOfRange_.clear();
+    error_.clear();
+    modified_ = true;
+    if (bytes.size() > MaxDocumentBytes) {
+        error_ = TooLargeText();
+        return false;
+    }
+    // Sections and keys are what costs memory; a real return has a few thousand of them.
+    qsizetype entries = 0;
+    auto tooMany = [this]() {
+        preamble_.clear();
+        sections_.clear();
+        error_ = QStringLiteral("o documento tem demasiadas secções e chaves para uma declaração (máximo de %1).")
+                     .arg(MaxDocumentEntries);
+        return false;
+    };
     Section *current = nullptr;
-    int start = 0;
-    const int n = bytes.size();
+    const char *data = bytes.constData();
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
     while (start < n) {
-        int end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = n;
-        QByteArray raw = bytes.mid(start, end - start);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
+        const char *nl = static_cast<const char *>(std::memchr(data + start, '\n', size_t(n - start)));
+        const qsizetype end = nl ? qsizetype(nl - data) : n;
+        qsizetype rawEnd = end;
+        if (rawEnd > start && data[rawEnd - 1] == '\r')
+            --rawEnd;
+        const QByteArray raw = QByteArray::fromRawData(data + start, rawEnd - start); // no copy until kept
         start = end + 1;
         const QByteArray t = trimBytes(raw);
         if (t.startsWith('[')) {
             int close = t.indexOf(']');
-            const QByteArray name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+            const QByteArray name = trimBytes(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+            if (++entries > MaxDocumentEntries)
+                return tooMany();
             Section s;
-            s.name = DecodeWindows1252(trimBytes(name));
-            s.header = raw;
+            s.name = DecodeWindows1252(name);
+            if (raw.size() != name.size() + 2 || raw[0] != '[' || raw[raw.size() - 1] != ']' || raw.mid(1, name.size()) != name)
+                s.header = QByteArray(raw.constData(), raw.size());
             sections_.push_back(std::move(s));
             current = &sections_.back();
             continue;
@@ -246,25 +419,38 @@ void IniFile::parse(const QByteArray &bytes)
         if (current && eq > 0 && !t.startsWith(';')) {
             Line line;
             line.key = DecodeWindows1252(trimBytes(t.left(eq)));
-            line.value = DecodeWindows1252(trimBytes(t.mid(eq + 1)));
             if (!line.key.isEmpty()) {
+                if (++entries > MaxDocumentEntries)
+                    return tooMany();
+                line.value = DecodeWindows1252(trimBytes(t.mid(eq + 1)));
                 current->lines.push_back(std::move(line));
                 continue;
             }
         }
         if (current) {
-            Line line;
-            line.raw = raw;
-            current->lines.push_back(std::move(line));
+            // Lines that are not keys join the run before them: kept byte for byte, held as one block.
+            if (!current->lines.empty() && current->lines.back().key.isEmpty()) {
+                QByteArray &run = current->lines.back().raw;
+                run += "\r\n";
+                run += raw;
+            } else {
+                Line line;
+                line.raw = QByteArray(raw.constData(), raw.size());
+                current->lines.push_back(std::move(line));
+            }
         } else {
             preamble_ += raw;
             preamble_ += "\r\n";
         }
     }
-    for (auto &s : sections_)
+    sectionIndex_.reserve(qsizetype(sections_.size()));
+    for (auto &s : sections_) {
+        s.lines.shrink_to_fit();
         s.reindex();
+    }
+    sections_.shrink_to_fit();
     reindexSections();
-    modified_ = true;
+    return true;
 }
 
 QByteArray IniFile::serialize() const
@@ -289,17 +475,11 @@ QByteArray IniFile::serialize() const
 
 bool IniFile::saveAs(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error_ = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = serialize();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        error_ = f.errorString();
-        return false;
-    }
-    return true;
+    QString error;
+    if (WriteFileSafely(fileName, serialize(), &error))
+        return true;
+    error_ = error;
+    return false;
 }
 
 bool IniFile::flush(bool force)
@@ -342,8 +522,8 @@ const IniFile::Line *IniFile::findLine(const QString &section, const QString &ke
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
-    auto it = s->keyIndex.constFind(fold(key));
-    return it == s->keyIndex.constEnd() ? nullptr : &s->lines[*it];
+    const int i = s->find(key);
+    return i < 0 ? nullptr : &s->lines[i];
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
@@ -369,8 +549,23 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 double IniFile::readFloat(const QString &section, const QString &key, double def) const
 {
     const Line *l = findLine(section, key);
-    double v;
-    return l && ParseFloat(readString(section, key), &v) ? v : def;
+    if (!l)
+        return def;
+    const QString text = readString(section, key);
+    double v = 0;
+    const NumberText read = ReadNumberText(text, &v);
+    if (read == NumberText::NotNumber)
+        return def;
+    if (read == NumberText::OutOfRange || std::fabs(v) > MaxAmount) {
+        // Beyond what a return can hold: reported by the reader's caller, never computed with.
+        if (outOfRange_.size() < MaxReportedValues
+            && std::none_of(outOfRange_.begin(), outOfRange_.end(), [&](const ValueProblem &p) {
+                   return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
+               }))
+            outOfRange_.push_back({section, key, text});
+        return def;
+    }
+    return v;
 }
 
 double IniFile::readAmount(const QString &section, const QString &key) const
@@ -384,25 +579,27 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     v = trimmedValue(v);
     Section &s = sectionForWrite(section);
-    auto it = s.keyIndex.constFind(fold(key));
-    if (it != s.keyIndex.constEnd()) {
-        if (s.lines[*it].value != v) {
-            s.lines[*it].value = v;
+    const int at = s.find(key);
+    if (at >= 0) {
+        if (s.lines[at].value != v) {
+            s.lines[at].value = v;
             modified_ = true;
         }
         return;
     }
     // Append after the last key of the section, before trailing blank or comment lines.
+    s.splitTrailingRun();
     int pos = int(s.lines.size());
-    while (pos > 0 && s.lines[pos - 1].key.isEmpty() && trimBytes(s.lines[pos - 1].raw).isEmpty())
+    while (pos > 0 && s.lines[pos - 1].key.isEmpty() && isBlankRun(s.lines[pos - 1].raw))
         --pos;
     Line line;
     line.key = key.trimmed();
     line.value = v;
     s.lines.insert(s.lines.begin() + pos, std::move(line));
-    if (pos == int(s.lines.size()) - 1)
+    ++s.keyCount;
+    if (s.keyCount >= kIndexedFrom && pos == int(s.lines.size()) - 1 && s.keyCount > kIndexedFrom)
         s.keyIndex.insert(fold(key), pos);
-    else
+    else if (s.keyCount >= kIndexedFrom)
         s.reindex();
     modified_ = true;
 }
@@ -430,7 +627,7 @@ void IniFile::writeAmount(const QString &section, const QString &key, double val
 bool IniFile::sectionExists(const QString &section) const
 {
     const Section *s = findSection(section);
-    return s && !s->keyIndex.isEmpty();
+    return s && s->keyCount > 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
@@ -487,10 +684,10 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     Section *s = findSection(section);
     if (!s)
         return;
-    auto it = s->keyIndex.constFind(fold(key));
-    if (it == s->keyIndex.constEnd())
+    const int at = s->find(key);
+    if (at < 0)
         return;
-    s->lines.erase(s->lines.begin() + *it);
+    s->lines.erase(s->lines.begin() + at);
     s->reindex();
     modified_ = true;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 namespace tav {
@@ -27,13 +28,29 @@ class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;
     static constexpr int MaxSectionNamesBytes = 16384;
+    // The largest document read: far above any real return (a few tens of kilobytes), small enough that
+    // any shape of file fits in memory.
+    static constexpr qint64 MaxDocumentBytes = 8 * 1024 * 1024;
+    static constexpr size_t MaxReportedValues = 100;
+    // The most sections and keys a document may have (memory follows them, not the file's size).
+    static constexpr qsizetype MaxDocumentEntries = 250000;
+
+    // A value that was read as a float but lies beyond tav::MaxAmount or beyond any number: it reads as the
+    // default, and the reader's caller reports it.
+    struct ValueProblem {
+        QString section;
+        QString key;
+        QString text;
+    };
 
     IniFile() = default;
     explicit IniFile(const QString &fileName) { open(fileName); }
 
-    // Reads the file (a missing or unreadable file gives an empty document) and binds it to fileName.
+    // Reads the file and binds it to fileName. A missing file gives an empty document; a file that is not a
+    // regular one, is too large or cannot be read gives an empty document and false with errorText().
     bool open(const QString &fileName);
-    void parse(const QByteArray &bytes);
+    // Replaces the content; false (empty document, errorText()) beyond the size or entry limits.
+    bool parse(const QByteArray &bytes);
     QByteArray serialize() const;
     const QString &fileName() const { return fileName_; }
     void setFileName(const QString &fileName) { fileName_ = fileName; }
@@ -43,6 +60,8 @@ public:
     bool flush(bool force = false);
     bool saveAs(const QString &fileName) const;
     QString errorText() const { return error_; }
+    // Floats read so far that were out of range (at most MaxReportedValues, each key once).
+    const std::vector<ValueProblem> &outOfRangeValues() const { return outOfRange_; }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
@@ -68,14 +87,18 @@ private:
     struct Line {
         QString key;      // empty for a line that is not a key
         QString value;
-        QByteArray raw;   // the line as read, for lines that are not keys
+        QByteArray raw;   // for lines that are not keys: the line as read, or a run of such lines joined
+                          // by CRLF (documents of many blank or stray lines stay small in memory)
     };
     struct Section {
         QString name;
-        QByteArray header; // the header line as read (empty: written from name)
+        QByteArray header; // the header line as read when it is not "[" + name + "]" (empty: written from name)
         std::vector<Line> lines;
-        QHash<NoCaseName, int> keyIndex; // key -> line (first occurrence)
+        QHash<NoCaseName, int> keyIndex; // key -> line (first occurrence); only for sections of many keys
+        int keyCount = 0;
         void reindex();
+        int find(const QString &key) const; // the line of key, or -1
+        void splitTrailingRun();            // the last run of non-key lines back into single lines
     };
 
     const Section *findSection(const QString &name) const;
@@ -86,11 +109,18 @@ private:
 
     QString fileName_;
     QByteArray preamble_; // lines before the first section
-    std::vector<Section> sections_;
+    std::deque<Section> sections_; // grows without moving what it holds
     QHash<NoCaseName, int> sectionIndex_;
     bool modified_ = false;
     mutable QString error_;
+    mutable std::vector<ValueProblem> outOfRange_;
 };
+
+// Reading a file as a document: only regular files of at most IniFile::MaxDocumentBytes, never blocking.
+enum class DocumentRead { Ok, Missing, NotRegular, TooLarge, Failed };
+DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+// The reason given for a document over the size limit.
+QString TooLargeText();
 
 // Encodings shared with the other text files of the program.
 QString FormatFloat(double value);                       // 15 significant digits, decimal comma

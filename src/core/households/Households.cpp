@@ -5,6 +5,7 @@
 #include "store/EnsureTable.h"
 #include "store/FileLock.h"
 #include "document/IniFile.h"
+#include "document/SafeFile.h"
 #include "app/Settings.h"
 #include "document/DocumentNames.h"
 
@@ -428,7 +429,7 @@ void Households::changeDataDirectory(const QString &dir)
     const QString name = QFileInfo(source).fileName();
     const QString existing = FindEntryNoCase(common, name);
     if (existing.isEmpty() && QFileInfo(source).isFile())
-        QFile::copy(source, WithTrailingSeparator(common) + name);
+        CopyFileSafely(source, WithTrailingSeparator(common) + name);
     Settings::instance().writeMachine(QStringLiteral("BaseDir"), QDir::toNativeSeparators(newDir));
     Settings::instance().sync();
     if (newDir != data_.dataDir()) {

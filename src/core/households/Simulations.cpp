@@ -3,6 +3,7 @@
 #include "document/CasePath.h"
 #include "store/DataModule.h"
 #include "document/IniFile.h"
+#include "store/Table.h"
 #include "document/DocumentNames.h"
 
 #include <QFileInfo>
@@ -73,8 +74,8 @@ bool DocumentSaver::saveAsDefinitive(const QString &year, bool overwrite)
         if (!copyTo(target))
             return false;
     }
-    data_.snapshotMaps();
-    data_.writeAnnexFTable(DefinitiveTargetName(year));
+    if (!tableSteps([&] { return data_.snapshotMaps() && writeAnnexF(DefinitiveTargetName(year)); }))
+        return false;
     finish();
     return true;
 }
@@ -84,12 +85,10 @@ bool DocumentSaver::saveOverSimulation(const QString &name)
     if (!copyTo(name + QStringLiteral(".SMU")))
         return false;
     finish();
-    if (data_.mapsBelongTo(name))
-        data_.snapshotMaps();
-    else
-        data_.saveMapsAs(name);
-    data_.writeAnnexFTable(name);
-    return true;
+    return tableSteps([&] {
+        const bool maps = data_.mapsBelongTo(name) ? data_.snapshotMaps() : data_.saveMapsAs(name);
+        return writeAnnexF(name) && maps;
+    });
 }
 
 bool DocumentSaver::saveAsNewSimulation(const QString &name, bool replace)
@@ -98,10 +97,30 @@ bool DocumentSaver::saveAsNewSimulation(const QString &name, bool replace)
         return false;
     if (!copyTo(name + QStringLiteral(".SMU")))
         return false;
-    data_.writeAnnexFTable(name);
-    data_.saveMapsAs(name);
+    if (!tableSteps([&] {
+            const bool table = writeAnnexF(name);
+            return data_.saveMapsAs(name) && table;
+        }))
+        return false;
     finish();
     return true;
+}
+
+bool DocumentSaver::writeAnnexF(const QString &name)
+{
+    data_.writeAnnexFTable(name);
+    return true;
+}
+
+// The table steps of a save: a failure of the database engine or of a map copy fails the save, so that the
+// user is told, instead of escaping the save dialog.
+bool DocumentSaver::tableSteps(const std::function<bool()> &steps)
+{
+    try {
+        return steps();
+    } catch (const EngineError &) {
+        return false;
+    }
 }
 
 } // namespace tav

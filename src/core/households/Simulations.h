@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tav {
 
@@ -45,6 +46,8 @@ public:
 private:
     bool copyTo(const QString &fileName);
     void finish();
+    bool writeAnnexF(const QString &name);
+    bool tableSteps(const std::function<bool()> &steps);
 
     DataModule &data_;
     bool deleteAfterSave_;

@@ -5,6 +5,7 @@
 #include "EnsureTable.h"
 #include "text/Helpers.h"
 #include "app/MessageService.h"
+#include "document/SafeFile.h"
 #include "TableDefs.h"
 #include "reference/TaxOffices.h"
 #include "document/DocumentNames.h"
@@ -20,18 +21,10 @@ namespace {
 
 const QString kWorkingCopy = QStringLiteral("trabalho.irs");
 
-// Copies over an existing file through a temporary beside the target, so the target is whole or old.
+// Copies over an existing file through a synced temporary beside the target: the target is whole or old.
 bool CopyFileOver(const QString &from, const QString &to)
 {
-    const QString temp = to + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    if (!QFile::copy(from, temp))
-        return false;
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return CopyFileSafely(from, to);
 }
 
 // The existing spelling of name in dir, or name itself.
@@ -252,19 +245,26 @@ QString DataModule::documentTableBase(const QString &documentFileName)
 ConversionResult DataModule::openDocument(const QString &fileName)
 {
     closeDocument();
+    // Temporaries of a save that was cut short (a crash, a power cut) are the program's own; they go now.
+    RemoveSaveLeftovers(householdDir_);
     QFile::remove(workingCopyPath());
     const QString working = householdDir_ + kWorkingCopy;
     const QString existing = FindEntryNoCase(householdDir_, fileName);
+    QString error;
     if (!existing.isEmpty()) {
-        QFile::copy(householdDir_ + existing, working);
+        QByteArray bytes;
+        if (ReadDocumentFile(householdDir_ + existing, &bytes, &error) != DocumentRead::Ok
+            || !WriteFileSafely(working, bytes, &error))
+            throw DocumentError(error);
     } else {
         IniFile source;
         source.setFileName(householdDir_ + fileName.toLower());
         source.writeString(QStringLiteral("Criacao"), QStringLiteral("Data"), CreationDateText(QDate::currentDate()));
-        source.flush(true);
+        if (!source.flush(true))
+            throw DocumentError(source.errorText());
     }
-    document_.open(working);
-    document_.flush(true);
+    if (!document_.open(working) || !document_.flush(true))
+        throw DocumentError(document_.errorText());
     documentOpen_ = true;
     documentFileName_ = fileName;
     openDocumentTables(fileName); // tables take the name as the caller spells it, whatever the file's case
@@ -342,8 +342,9 @@ void DataModule::rebuildDocumentTables()
     }
 }
 
-void DataModule::copyMapFiles(bool toSnapshot)
+bool DataModule::copyMapFiles(bool toSnapshot)
 {
+    bool ok = true;
     for (Table *t : {capitalGains_.get(), depreciation_.get()}) {
         if (!t)
             continue;
@@ -353,16 +354,17 @@ void DataModule::copyMapFiles(bool toSnapshot)
         const QString idk = pathIn(householdDir_, withExtension(QFileInfo(dat).fileName(), QStringLiteral(".IDK")));
         if (toSnapshot) {
             if (QFileInfo::exists(dat))
-                CopyFileOver(dat, bak);
+                ok = CopyFileOver(dat, bak) && ok;
             if (QFileInfo::exists(idx))
-                CopyFileOver(idx, idk);
+                ok = CopyFileOver(idx, idk) && ok;
         } else {
             if (QFileInfo::exists(bak))
-                CopyFileOver(bak, dat);
+                ok = CopyFileOver(bak, dat) && ok;
             if (QFileInfo::exists(idk))
-                CopyFileOver(idk, idx);
+                ok = CopyFileOver(idk, idx) && ok;
         }
     }
+    return ok;
 }
 
 namespace {
@@ -397,35 +399,37 @@ private:
 
 } // namespace
 
-void DataModule::snapshotMaps()
+bool DataModule::snapshotMaps()
 {
     MapsClosed closed(capitalGains_.get(), depreciation_.get());
-    copyMapFiles(true);
+    return copyMapFiles(true);
 }
 
-void DataModule::revertMaps()
+bool DataModule::revertMaps()
 {
     MapsClosed closed(capitalGains_.get(), depreciation_.get());
-    copyMapFiles(false);
+    return copyMapFiles(false);
 }
 
-void DataModule::saveMapsAs(const QString &name)
+bool DataModule::saveMapsAs(const QString &name)
 {
     if (!capitalGains_ || !depreciation_)
-        return;
+        return true;
     MapsClosed closed(capitalGains_.get(), depreciation_.get());
     for (Table *t : {capitalGains_.get(), depreciation_.get()}) {
         const QString suffix = t == capitalGains_.get() ? QStringLiteral("-MV") : QStringLiteral("-RA");
-        CopyFileOver(t->filePath(), householdDir_ + name + suffix + QStringLiteral(".DAT"));
-        if (QFileInfo::exists(t->indexFilePath()))
-            CopyFileOver(t->indexFilePath(), householdDir_ + name + suffix + QStringLiteral(".IDX"));
+        if (!CopyFileOver(t->filePath(), householdDir_ + name + suffix + QStringLiteral(".DAT")))
+            return false; // the open maps stay the current document's
+        if (QFileInfo::exists(t->indexFilePath())
+            && !CopyFileOver(t->indexFilePath(), householdDir_ + name + suffix + QStringLiteral(".IDX")))
+            return false;
     }
-    copyMapFiles(false); // the current maps go back to their snapshot
+    bool ok = copyMapFiles(false); // the current maps go back to their snapshot
     if (closed.wasOpen()) {
         capitalGains_->setDef(TableDefs::CapitalGainsMap(name));
         depreciation_->setDef(TableDefs::DepreciationMap(name));
     }
-    copyMapFiles(true);
+    return copyMapFiles(true) && ok;
 }
 
 void DataModule::loadMemAnxF()
@@ -477,7 +481,8 @@ void DataModule::writeAnnexFTable(const QString &name)
 
 bool DataModule::saveWorkingCopyAs(const QString &fileName)
 {
-    flushDocument();
+    if (!flushDocument())
+        return false; // the working copy on disk is not what the user sees: never copy it over a document
     const QString working = workingCopyPath();
     if (householdDir_.isEmpty() || !QFileInfo::exists(working))
         return false;
@@ -509,7 +514,9 @@ void SetIdentity(const QString &dir, const QString &name, const QString &nif)
     for (const QString &f : files) {
         if (f.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
             continue;
-        IniFile doc(WithTrailingSeparator(dir) + f);
+        IniFile doc;
+        if (!doc.open(WithTrailingSeparator(dir) + f))
+            continue; // not a document the program can read: left as it is
         doc.writeString(section::Household, QStringLiteral("Nome_SujA"), name);
         doc.writeString(section::Household, QStringLiteral("NFC_A"), nif);
         doc.flush();

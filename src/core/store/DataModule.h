@@ -7,10 +7,17 @@
 
 #include <QString>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <vector>
 
 namespace tav {
+
+// A document that cannot be opened or saved; what() is the Portuguese reason (UTF-8) with the file's name.
+class DocumentError : public std::runtime_error {
+public:
+    explicit DocumentError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
 
 // Owns every table and the one open declaration document for the whole run: the program database (data
 // directory), the common database ("Comuns") and, while a document is open, the household database (the
@@ -74,9 +81,10 @@ public:
     void openDocumentTables(const QString &documentFileName);
     void closeDocumentTables();
     void rebuildDocumentTables();
-    void snapshotMaps();
-    void revertMaps();
-    void saveMapsAs(const QString &name);
+    // The map file steps; false when a copy failed (the files that were not copied stay as they were).
+    bool snapshotMaps();
+    bool revertMaps();
+    bool saveMapsAs(const QString &name);
     void loadMemAnxF();
     void saveMemAnxF();
     // The Annex F table of document name (name + "-AnxF") made anew from the in-memory list; the open
@@ -95,7 +103,7 @@ public:
 private:
     void ensureCoefficients();
     void ensureHouseholds(bool force);
-    void copyMapFiles(bool toSnapshot);
+    bool copyMapFiles(bool toSnapshot);
 
     QString dataDir_;
     QString householdDir_;

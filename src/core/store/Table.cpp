@@ -1,6 +1,7 @@
 #include "Table.h"
 
 #include "document/CasePath.h"
+#include "document/SafeFile.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -248,6 +249,23 @@ bool replaceFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+void removeTemp(const QString &temp)
+{
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+}
+
+// A table made anew under a temporary name replaces path once it is synced to the disk; on any failure the
+// old table stays and the temporary goes.
+void commitTable(const QString &temp, const QString &path)
+{
+    QString error;
+    if (!ReplaceWithSynced(temp, path, &error)) {
+        removeTemp(temp);
+        throw EngineError(EngineCode::Other, error);
+    }
+}
+
 } // namespace
 
 QString TableDef::fileName() const
@@ -433,12 +451,14 @@ void Table::createEmpty()
     close();
     const QString path = filePath();
     auto lock = lockForRebuild(path);
-    const QString temp = path + QStringLiteral(".new");
-    createFile(temp, def_);
-    if (!replaceFile(temp, path)) {
-        QFile::remove(temp);
-        throw EngineError(EngineCode::FileInUse, EngineErrorText(EngineCode::FileInUse) + QStringLiteral(": ") + path);
+    const QString temp = NewSaveTempPath(path);
+    try {
+        createFile(temp, def_);
+    } catch (...) {
+        removeTemp(temp);
+        throw;
     }
+    commitTable(temp, path);
 }
 
 void Table::restructure(const ProgressCallback &progress)
@@ -446,9 +466,14 @@ void Table::restructure(const ProgressCallback &progress)
     close();
     const QString path = filePath();
     auto lock = lockForRebuild(path);
-    const QString temp = path + QStringLiteral(".new");
-    createFile(temp, def_);
-    {
+    const QString temp = NewSaveTempPath(path);
+    try {
+        createFile(temp, def_);
+    } catch (...) {
+        removeTemp(temp);
+        throw;
+    }
+    try {
         Connection c(temp);
         QSqlQuery attach(c.db());
         attach.prepare(QStringLiteral("ATTACH DATABASE ? AS old"));
@@ -461,17 +486,16 @@ void Table::restructure(const ProgressCallback &progress)
             copyRows(c, def_, oldFields, progress);
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
-            c.exec(QStringLiteral("ROLLBACK"));
-            c.exec(QStringLiteral("DETACH DATABASE old"));
-            QFile::remove(temp);
+            QSqlQuery(c.db()).exec(QStringLiteral("ROLLBACK"));
+            QSqlQuery(c.db()).exec(QStringLiteral("DETACH DATABASE old"));
             throw;
         }
         c.exec(QStringLiteral("DETACH DATABASE old"));
+    } catch (...) {
+        removeTemp(temp);
+        throw;
     }
-    if (!replaceFile(temp, path)) {
-        QFile::remove(temp);
-        throw EngineError(EngineCode::FileInUse, EngineErrorText(EngineCode::FileInUse) + QStringLiteral(": ") + path);
-    }
+    commitTable(temp, path);
 }
 
 void Table::repair()

@@ -66,7 +66,7 @@ QString AmountPart(int part, bool fill, bool skipZero, double x)
     switch (part) {
     case 1:
         if (t != 0)
-            text = QString::number(qint64(t));
+            text = QString::number(t, 'f', 0); // whole thousands of any size, no integer conversion
         break;
     case 2:
         if (t != 0)

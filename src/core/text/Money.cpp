@@ -3,7 +3,9 @@
 #include "Rounding.h"
 
 #include <QChar>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tav {
 
@@ -16,19 +18,33 @@ void SetThousandsSeparator(QChar separator) { g_thousands = separator; }
 
 QString GroupedNumber(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return QString::fromLatin1(std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+    decimals = std::clamp(decimals, 0, 9);
     const double rounded = RoundDecimals(value, decimals);
     double scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
-    const qint64 units = std::llround(rounded * scale);
-    const bool negative = units < 0;
-    const quint64 magnitude = negative ? quint64(-units) : quint64(units);
-    const quint64 whole = magnitude / quint64(scale);
-    QString digits = QString::number(whole);
+    QString digits;
+    quint64 fraction = 0;
+    bool negative = false;
+    if (std::fabs(rounded * scale) < 9.0e18) {
+        const qint64 units = std::llround(rounded * scale);
+        negative = units < 0;
+        const quint64 magnitude = negative ? quint64(-units) : quint64(units);
+        digits = QString::number(magnitude / quint64(scale));
+        fraction = magnitude % quint64(scale);
+    } else {
+        // Beyond 64-bit units (amounts a return never holds): the whole part from the double itself, no cents.
+        negative = rounded < 0;
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(rounded));
+        digits = QString::fromLatin1(buf);
+    }
     for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, g_thousands);
     if (decimals > 0)
-        digits += QLatin1Char(',') + QStringLiteral("%1").arg(magnitude % quint64(scale), decimals, 10, QLatin1Char('0'));
+        digits += QLatin1Char(',') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + digits : digits;
 }
 

@@ -1,0 +1,305 @@
+#include "SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tav {
+
+namespace {
+
+const QLatin1String kTempTag(".tavsave-");
+constexpr int kTempLetters = 6;
+
+SaveFaultHook &faultHook()
+{
+    static SaveFaultHook hook;
+    return hook;
+}
+
+int injected(SaveStep step, const QString &target)
+{
+    const SaveFaultHook &hook = faultHook();
+    return hook ? hook(step, target) : 0;
+}
+
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+QString describe(int err, const QString &path)
+{
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Syncs a folder so that a rename in it survives a power cut. Some file systems cannot sync a folder; the
+// rename has been made by then, so this is done on a best-effort basis.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int syncFd(int fd)
+{
+    int rc;
+    do {
+        rc = ::fdatasync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void SetSaveFaultHook(SaveFaultHook hook) { faultHook() = std::move(hook); }
+
+bool IsSaveLeftoverName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.tavsave-[A-Za-z0-9]{6}(-journal)?$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+int RemoveSaveLeftovers(const QString &dir)
+{
+    int removed = 0;
+    const QDir folder(dir);
+    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!IsSaveLeftoverName(name))
+            continue;
+        const QString path = folder.filePath(name);
+        struct stat st;
+        if (::lstat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue; // only files the program wrote: never a link, a folder or a device
+        if (::unlink(encoded(path).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QString NewSaveTempPath(const QString &target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (;;) {
+        QString name = target + kTempTag;
+        for (int i = 0; i < kTempLetters; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        struct stat st;
+        if (::lstat(encoded(name).constData(), &st) != 0)
+            return name;
+    }
+}
+
+SafeFile::SafeFile(const QString &target) : target_(target) {}
+
+SafeFile::~SafeFile() { discard(); }
+
+bool SafeFile::failWith(int err, const QString &path)
+{
+    if (!failed_) {
+        error_ = describe(err, path);
+        setErrorString(error_);
+    }
+    failed_ = true;
+    return false;
+}
+
+bool SafeFile::open(OpenMode mode)
+{
+    if (fd_ >= 0 || (mode & ReadOnly) || !(mode & WriteOnly))
+        return false;
+    failed_ = false;
+    error_.clear();
+    if (const int err = injected(SaveStep::Create, target_))
+        return failWith(err, target_);
+    // The temporary takes the permissions of the file it replaces.
+    mode_t perms = 0666;
+    struct stat st;
+    if (::stat(encoded(target_).constData(), &st) == 0)
+        perms = st.st_mode & 07777;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = NewSaveTempPath(target_);
+        fd_ = ::open(encoded(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST)
+            return failWith(errno, temp_);
+    }
+    if (fd_ < 0)
+        return failWith(EEXIST, temp_);
+    if (perms != 0666)
+        ::fchmod(fd_, perms);
+    return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+qint64 SafeFile::writeData(const char *data, qint64 size)
+{
+    if (fd_ < 0 || failed_)
+        return -1;
+    if (const int err = injected(SaveStep::Write, target_))
+        return failWith(err, temp_), -1;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failWith(errno, temp_), -1;
+        }
+        if (n == 0)
+            return failWith(ENOSPC, temp_), -1;
+        done += n;
+    }
+    return done;
+}
+
+bool SafeFile::commit()
+{
+    if (fd_ < 0) {
+        if (!failed_)
+            failWith(EBADF, target_);
+        return false;
+    }
+    auto giveUp = [this](int err, const QString &path) {
+        failWith(err, path);
+        discard();
+        return false;
+    };
+    if (failed_) {
+        discard();
+        return false;
+    }
+    if (mtime_.isValid()) {
+        const qint64 ms = mtime_.toMSecsSinceEpoch();
+        struct timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[0].tv_sec = 0;
+        times[1].tv_sec = time_t(ms / 1000);
+        times[1].tv_nsec = long(ms % 1000) * 1000000L;
+        if (times[1].tv_nsec < 0) {
+            times[1].tv_sec -= 1;
+            times[1].tv_nsec += 1000000000L;
+        }
+        ::futimens(fd_, times);
+    }
+    int err = injected(SaveStep::Sync, target_);
+    if (!err)
+        err = syncFd(fd_);
+    if (err)
+        return giveUp(err, temp_);
+    err = injected(SaveStep::Close, target_);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err)
+        return giveUp(err, temp_);
+    err = injected(SaveStep::Rename, target_);
+    if (!err && ::rename(encoded(temp_).constData(), encoded(target_).constData()) != 0)
+        err = errno;
+    if (err)
+        return giveUp(err, target_);
+    temp_.clear();
+    syncFolder(QFileInfo(target_).absolutePath());
+    QIODevice::close();
+    return true;
+}
+
+void SafeFile::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(encoded(temp_).constData());
+        temp_.clear();
+    }
+    if (isOpen())
+        QIODevice::close();
+}
+
+bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *error)
+{
+    SafeFile file(target);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorText();
+    return ok;
+}
+
+bool CopyFileSafely(const QString &from, const QString &to, QString *error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = from + QStringLiteral(": ") + source.errorString();
+        return false;
+    }
+    SafeFile file(to);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorText();
+        return false;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            if (error)
+                *error = from + QStringLiteral(": ") + source.errorString();
+            return false; // the temporary goes with file
+        }
+        if (got == 0)
+            break;
+        if (file.write(buffer.constData(), got) != got) {
+            if (error)
+                *error = file.errorText();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error)
+{
+    int err = injected(SaveStep::Sync, target);
+    const int fd = ::open(encoded(temp).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && !err)
+        err = errno;
+    if (fd >= 0) {
+        if (!err)
+            err = syncFd(fd);
+        if (::close(fd) != 0 && !err)
+            err = errno;
+    }
+    QString where = temp;
+    if (!err) {
+        err = injected(SaveStep::Rename, target);
+        if (!err && ::rename(encoded(temp).constData(), encoded(target).constData()) != 0)
+            err = errno;
+        where = target;
+    }
+    if (err) {
+        ::unlink(encoded(temp).constData());
+        if (error)
+            *error = describe(err, where);
+        return false;
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace tav {
+
+// Every file the program saves goes through here: the bytes go to a temporary file beside the target, every
+// write is checked, the data is synced to the disk, and only then is the temporary renamed over the target.
+// Any failure keeps the old target, removes the temporary and is reported; a crash leaves the old or the new
+// file whole, and at worst a temporary that the program recognises by its name and removes later.
+
+// The steps of a save where a failure can be forced (tests stand in for a full disk or a failing device).
+enum class SaveStep { Create, Write, Sync, Close, Rename };
+// Returns an errno value to make the step fail, or 0 to let it run. An empty hook turns injection off.
+using SaveFaultHook = std::function<int(SaveStep step, const QString &target)>;
+void SetSaveFaultHook(SaveFaultHook hook);
+
+// Temporary files are named target + ".tavsave-" + six letters or digits (SQLite's "-journal" beside one
+// is also ours). Nothing else in a folder ever matches.
+bool IsSaveLeftoverName(const QString &fileName);
+// Removes the program's own leftover temporaries (regular files only) from dir; returns how many.
+int RemoveSaveLeftovers(const QString &dir);
+// A new, unused temporary name beside target (the file is not created).
+QString NewSaveTempPath(const QString &target);
+
+// A write-only device whose bytes replace target on commit(). Writes are unbuffered and fail at once.
+class SafeFile : public QIODevice {
+public:
+    explicit SafeFile(const QString &target);
+    ~SafeFile() override;
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
+
+    // Creates the temporary; the mode must be write-only.
+    bool open(OpenMode mode) override;
+    // Syncs the data, closes and renames over the target; false (temporary removed) on any failure.
+    bool commit();
+    // Gives up: the temporary is removed and the target stays as it was.
+    void discard();
+    void close() override { discard(); }
+    bool isSequential() const override { return true; }
+
+    // The modification time the target gets on commit (an invalid time keeps the current one).
+    void setModificationTime(const QDateTime &time) { mtime_ = time; }
+    const QString &target() const { return target_; }
+    const QString &tempPath() const { return temp_; }
+    // "path: reason" of the first failure.
+    QString errorText() const { return error_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    bool failWith(int err, const QString &path);
+
+    QString target_;
+    QString temp_;
+    QString error_;
+    QDateTime mtime_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Writes bytes as the whole content of target. On failure error (when given) says why.
+bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *error = nullptr);
+// Copies from over to through a temporary; to is the old file or a whole copy.
+bool CopyFileSafely(const QString &from, const QString &to, QString *error = nullptr);
+// For files another writer made under a NewSaveTempPath name (the database engine): syncs temp and renames
+// it over target; on failure temp is removed.
+bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error = nullptr);
+
+} // namespace tav
