@@ -6,6 +6,7 @@
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
 #include "annex/FieldBinder.h"
+#include "FormPage.h"
 #include "IniFile.h"
 
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -68,6 +70,9 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     auto *explanation = new QLabel(
         ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :")),
         this);
+    // One paragraph that wraps to the dialog's width (the dialog fits an 800x600 screen).
+    explanation->setText(explanation->text().replace(QStringLiteral("\n "), QStringLiteral(" ")));
+    explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
     auto *grid = new QGridLayout;
@@ -103,7 +108,11 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
         }
         row += 2;
     }
-    layout->addLayout(grid);
+    // The subjects' columns scroll sideways on a small screen; the captions stay beside them.
+    auto *columns = new QWidget(this);
+    columns->setLayout(grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeColumnsScroll(columns, this));
     QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
 
