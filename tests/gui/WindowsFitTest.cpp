@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tav;
@@ -60,9 +61,27 @@ bool InsideScrollArea(const QWidget *w)
     return false;
 }
 
+// Under a real display (TAVESSA_SCREENSHOT_DIR set, the test run on Xvfb with a window manager) waits for the
+// window manager to frame the window and saves a picture of the screen, to look at.
+void Snap(const QWidget &window)
+{
+    const QString dir = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWaitForWindowExposed(const_cast<QWidget *>(&window));
+    QTest::qWait(400);
+    static int count = 0;
+    QString name = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    const QSize size = window.screen()->size();
+    window.screen()->grabWindow(0).save(QStringLiteral("%1/%2x%3_%4_%5.png").arg(dir).arg(size.width()).arg(size.height())
+                                            .arg(++count, 2, 10, QLatin1Char('0')).arg(name));
+}
+
 // What does not fit: the window's frame beyond the available area, or a button cut or off the screen.
 QStringList Problems(const QWidget &window)
 {
+    Snap(window);
     QStringList problems;
     const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
     if (!window.isVisible())
@@ -329,6 +348,7 @@ private slots:
         QCoreApplication::processEvents();
         auto *form = main->findChild<TFCatAH *>();
         QVERIFY(form && form->isVisible());
+        Snap(*form);
         const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
         QVERIFY(form->frameGeometry().top() > menu.bottom());
         const QPoint placed = form->frameGeometry().topLeft();
@@ -359,6 +379,7 @@ private slots:
         dialogs.push([](QDialog &) { return int(QDialog::Rejected); });
         form->openPreviousYears();
         QCoreApplication::processEvents();
+        Snap(*form);
         QCOMPARE(form->frameGeometry().topLeft(), placed);
         form->close();
         main->setSaveDialog([] { return true; });
@@ -404,7 +425,9 @@ int main(int argc, char **argv)
         || json.write(R"({"screens":[{"name":"small","x":0,"y":0,"width":800,"height":600,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})") < 0)
         return 1;
     json.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toUtf8());
+    // TAVESSA_SCREENSHOT_DIR runs the test on the display it is given instead (Xvfb of 800x600 with openbox).
+    if (qEnvironmentVariableIsEmpty("TAVESSA_SCREENSHOT_DIR"))
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toUtf8());
     QApplication app(argc, argv);
     WindowsFitTest test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include "annex/CurrencyEdit.h"
 #include "annex/FieldBinder.h"
 #include "FormPage.h"
+#include "ScreenFit.h"
 #include "IniFile.h"
 
 #include <QDateEdit>
@@ -115,6 +116,10 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     layout->addWidget(MakeColumnsScroll(columns, this));
     QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
+    // As wide as the columns need within the screen (the wrapping paragraph would otherwise keep the dialog
+    // at two thirds of the screen), as high as the paragraph needs at that width.
+    const int width = std::min(layout->sizeHint().width(), AvailableClientSize(this).width());
+    resize(width, layout->totalHeightForWidth(width));
 
     // Filled first; changes count only afterwards.
     binder_ = new FieldBinder(this, host_);
