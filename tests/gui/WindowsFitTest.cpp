@@ -350,7 +350,8 @@ private slots:
         QVERIFY(form && form->isVisible());
         Snap(*form);
         const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
-        QVERIFY(form->frameGeometry().top() > menu.bottom());
+        QVERIFY2(form->frameGeometry().top() > menu.bottom(),
+                 qPrintable(QString("frame top %1, menu bottom %2").arg(form->frameGeometry().top()).arg(menu.bottom())));
         const QPoint placed = form->frameGeometry().topLeft();
 
         auto *columns = form->findChild<QScrollArea *>("colunas");

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QHash>
 #include <QShowEvent>
 
@@ -143,7 +144,23 @@ void AnnexForm::place()
     const QMargins frame = framed || !main ? own : marginsOf(main->window());
     const int outerWidth = width() + frame.left() + frame.right();
     const QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
+    placeWhenFramed_ = !framed && isVisible();
     move(framed ? frameTopLeft : frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+void AnnexForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeAgainIfFramed();
+}
+
+void AnnexForm::placeAgainIfFramed()
+{
+    // The window manager's frame may differ from the main window's that stood in for it.
+    if (placeWhenFramed_ && isVisible() && frameGeometry() != geometry()) {
+        placeWhenFramed_ = false;
+        place();
+    }
 }
 
 void AnnexForm::loadForm()
@@ -172,6 +189,8 @@ void AnnexForm::showEvent(QShowEvent *event)
 void AnnexForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placeAgainIfFramed();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closed_ && binder_->loaded())
         writeDocument();
 }
