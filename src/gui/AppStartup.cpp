@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "store/DataModule.h"
+#include "FileDialogs.h"
 #include "backup/BackupCommandForm.h"
 #include "forms/ReturnForms.h"
 #include "GuiMessages.h"
@@ -32,6 +33,7 @@ HouseholdsListWindow *AppStartup::householdsList() const
 
 bool AppStartup::run(QSize screenSize)
 {
+    InstallQtTranslations(); // Qt's own dialogs speak Portuguese too
     Settings &settings = Settings::instance();
     MigrateFromFamily(settings);
     const QString programVersion = FileVersion();
@@ -45,7 +47,8 @@ bool AppStartup::run(QSize screenSize)
     }
     if (!CheckVersion(settings, programVersion))
         return false;
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavessa"));
+    // The application's title is "Tavessa" (the message boxes' caption). It is deliberately not Qt's display
+    // name, which the window system would append to every window title.
 
     main_ = std::make_unique<TFMain>();
     // The import from the previous edition is not built yet: "Do Quilmar" stays disabled until it is, and

@@ -243,7 +243,9 @@ void CoverPageWidget::setCover(const CoverPageData &cover)
         const QChar x = QLatin1Char(*p);
         const CoverSubject &s = cover.subject(x);
         control<QLineEdit>(QStringLiteral("NIF") + x)->setText(s.nif);
-        control<QLineEdit>(QStringLiteral("Nome") + x)->setText(s.name);
+        auto *name = control<QLineEdit>(QStringLiteral("Nome") + x);
+        name->setText(s.name);
+        name->setCursorPosition(0); // a name longer than the field shows its start
         const QString names[] = {QStringLiteral("rbDefNao"), QStringLiteral("rbDefSim"), QStringLiteral("rbDefFA")};
         // Unknown stored values select none of the three.
         auto *first = control<QRadioButton>(names[0] + x);

@@ -1,6 +1,8 @@
 #include "DialogRunner.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace tav {
 
@@ -15,7 +17,14 @@ int RunDialog(QDialog &dialog)
         return g_scripts->run(dialog);
     if (g_runner)
         return g_runner(dialog);
-    return dialog.exec();
+    // Some window managers activate no window when a dialog over a borderless tool window closes (the
+    // households list): the window that had the keyboard gets it back.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    const int result = dialog.exec();
+    if (previous && previous != &dialog && previous->isVisible() && !QApplication::activeModalWidget()
+        && QApplication::activeWindow() != previous)
+        previous->activateWindow();
+    return result;
 }
 
 DialogRunner SetDialogRunner(DialogRunner runner)

@@ -1,5 +1,7 @@
 #include "GuiMessages.h"
+#include "DialogRunner.h"
 #include "ScreenText.h"
+#include "app/Version.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -7,8 +9,29 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tav {
+
+namespace {
+
+// QMessageBox narrows a text wider than half the screen and wraps it again, which breaks the program's own
+// lines a second time: a text with line breaks gets a label as wide as its widest line (within the screen).
+void KeepLineBreaks(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !label->text().contains(QLatin1Char('\n')))
+        return;
+    int widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    int room = widest;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        room = std::min(widest, screen->availableGeometry().width() - 120); // the icon and the margins
+    label->setMinimumWidth(room + 2);
+}
+
+} // namespace
 
 MessageButton GuiMessages::show(const MessageRequest &request)
 {
@@ -23,7 +46,7 @@ MessageButton GuiMessages::show(const MessageRequest &request)
     QString text = ScreenText(request.text);
     while (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, InternalName(), text, QMessageBox::NoButton, QApplication::activeWindow());
     const std::pair<MessageButton, QMessageBox::StandardButton> map[] = {
         {MessageButton::Yes, QMessageBox::Yes}, {MessageButton::No, QMessageBox::No}, {MessageButton::Ok, QMessageBox::Ok},
         {MessageButton::Cancel, QMessageBox::Cancel}, {MessageButton::Abort, QMessageBox::Abort},
@@ -38,7 +61,8 @@ MessageButton GuiMessages::show(const MessageRequest &request)
             else if (m.second == QMessageBox::Cancel)
                 b->setText(QStringLiteral("Cancelar"));
         }
-    box.exec();
+    KeepLineBreaks(box);
+    RunDialog(box);
     const auto pressed = box.standardButton(box.clickedButton());
     for (const auto &m : map)
         if (m.second == pressed)

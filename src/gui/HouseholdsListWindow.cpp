@@ -4,6 +4,7 @@
 #include "DialogRunner.h"
 
 #include "store/DataModule.h"
+#include "FileDialogs.h"
 #include "store/FileLock.h"
 #include "report/HouseholdListReport.h"
 #include "report/ReportRenderer.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,11 +75,10 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
     setAttribute(Qt::WA_DeleteOnClose, false);
     runDialog_ = [](QDialog &d) { return RunDialog(d); };
     chooseDirectory_ = [this](const QString &start) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar o Directório Base com os ficheiros de dados"), start);
+        return ChooseFolder(this, QStringLiteral("Seleccionar o Directório Base com os ficheiros de dados"), start);
     };
     choosePdfFile_ = [this]() {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Lista de Agregados"), QDir::homePath() + QStringLiteral("/Lista de Agregados.pdf"),
-                                            QStringLiteral("PDF (*.pdf)"));
+        return ChoosePdfFile(this, QStringLiteral("Lista de Agregados"), QDir::homePath() + QStringLiteral("/Lista de Agregados.pdf"));
     };
 
     // The frame: a caption strip (the window has no border of its own) over the list and the buttons.

@@ -20,9 +20,11 @@
 #include "households/Simulations.h"
 #include "app/Startup.h"
 #include "app/Version.h"
+#include "document/DocumentNames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -33,6 +35,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTableView>
+#include <QTimer>
 #include <QUrl>
 
 namespace tav {
@@ -76,10 +80,11 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 
     setWindowTitle(QStringLiteral("Tavessa    <agregado não seleccionado>"));
     setMinimumSize(652, 492);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        setGeometry(r.left(), r.top(), r.width(), std::max(0, r.height() - 30));
-    }
+    // The whole available area of the screen (the window manager's panels stay visible); showing the window
+    // maximises it.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 
     for (const char *name : {"Versao", "Estado", "Hint"}) {
         auto *label = new QLabel(this);
@@ -91,7 +96,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     panels_[QStringLiteral("Versao")]->setText(QStringLiteral("Tavessa v") + VersionShown(FileVersion()));
     panels_[QStringLiteral("Versao")]->installEventFilter(this);
     panels_[QStringLiteral("Versao")]->setMinimumWidth(110);
-    panels_[QStringLiteral("Estado")]->setMinimumWidth(70);
+    // Wide enough for "Modificado" from the start, so that the hint panel does not move when it appears.
+    QLabel *state = panels_[QStringLiteral("Estado")];
+    state->setFixedWidth(std::max(70, state->fontMetrics().horizontalAdvance(QStringLiteral("Modificado")) + 2 * state->frameWidth() + 12));
     QFont bold = panels_[QStringLiteral("Hint")]->font();
     bold.setBold(true);
     panels_[QStringLiteral("Hint")]->setFont(bold);
@@ -211,11 +218,7 @@ void TFMain::buildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("A&juda"));
     QAction *index = addEntry(help, QStringLiteral("&Índice"), true);
     index->setShortcut(Qt::Key_F1);
-    connect(index, &QAction::triggered, this, [] {
-        const QString helpFile = ProgramDirectory() + QStringLiteral("tavessa.hlp");
-        if (QFileInfo::exists(helpFile))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
-    });
+    connect(index, &QAction::triggered, this, &TFMain::helpIndex);
     connect(addEntry(help, QStringLiteral("A&cerca do Tavessa"), true), &QAction::triggered, this, &TFMain::aboutBox);
     applyStateEnabling();
 }
@@ -269,6 +272,15 @@ void TFMain::showHint(const QString &hint)
 
 bool TFMain::event(QEvent *event)
 {
+    // With the list up the main window only frames it: a window manager that activates the main window (its
+    // first showing, a click, a dialog closing) hands the keyboard back to the list.
+    if (event->type() == QEvent::WindowActivate && list_ && list_->isVisible() && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                activateHouseholdsList();
+        });
+    }
     if (event->type() == QEvent::StatusTip) {
         showHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
@@ -352,6 +364,18 @@ void TFMain::storeActiveEntryWindow()
             form->writeDocument();
 }
 
+void TFMain::helpIndex()
+{
+    // The manual is not shipped yet: say so rather than doing nothing.
+    const QString helpFile = ProgramDirectory() + QStringLiteral("tavessa.hlp");
+    if (!QFileInfo::exists(helpFile)) {
+        Tell(QStringLiteral("\rO manual do programa (tavessa.hlp) não está disponível."), MessageKind::Information);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)))
+        Tell(QStringLiteral("\rNão foi possível abrir o manual do programa:\r\n") + QDir::toNativeSeparators(helpFile), MessageKind::Error);
+}
+
 void TFMain::aboutBox()
 {
     Tell(QStringLiteral("Tavessa v") + VersionShown(FileVersion()) + QStringLiteral("\r\nModelo 3 de IRS - ano 2001\r\nVersão do ficheiro ")
@@ -384,6 +408,16 @@ void TFMain::showHouseholdsList()
     list_->centreOnMain();
     list_->show();
     list_->raise();
+    activateHouseholdsList();
+}
+
+void TFMain::activateHouseholdsList()
+{
+    // The list is the program's home while no household is open: the keyboard goes to its grid.
+    if (!list_ || !list_->isVisible() || closing_)
+        return;
+    list_->activateWindow();
+    list_->grid()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFMain::setTitle(const QString &title)
@@ -555,7 +589,7 @@ void TFMain::loadCover()
     year_ = cover.year;
     cover_->setCover(cover);
     for (QChar x : {QLatin1Char('A'), QLatin1Char('B')})
-        cover_->setAgeCaption(x, AgeOn1January2001(data_->document().readFloat(QStringLiteral("Agregado"), QStringLiteral("DataNasc") + x)));
+        cover_->setAgeCaption(x, AgeOn1January2001(data_->document().readFloat(section::Household, QStringLiteral("DataNasc") + x)));
     setModified(wasModified);
     coverLoaded_ = true;
 }

@@ -123,6 +123,8 @@ private:
     void applyStateEnabling();
     void showHint(const QString &hint);
     void aboutBox();
+    void helpIndex();
+    void activateHouseholdsList();
     void placeCover();
     void enableCoverButtons();
     void storeActiveEntryWindow();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QButtonGroup>
 #include <QTemporaryDir>
 #include "TestSupport.h"
@@ -551,6 +552,52 @@ private slots:
         messages.answer(MessageButton::Yes);
         main->action("Geral")->trigger();
         QCOMPARE(Settings::instance().readMachine("Nome_RL"), QString()); // the new dialog read the stored (empty) values
+    }
+
+    // Until the manual is shipped, the help command and F1 say that it is missing instead of doing nothing.
+    void helpSaysTheManualIsMissing()
+    {
+        QAction *index = main->action(QString::fromUtf8("&Índice"));
+        QVERIFY(index && index->isEnabled());
+        QCOMPARE(index->shortcut(), QKeySequence(Qt::Key_F1));
+        index->trigger();
+        main->showHouseholdsList(); // F1 from the list, the window that has the keyboard at start-up
+        HouseholdsListWindow *list = main->householdsList();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list->grid(), Qt::Key_F1);
+        const QString missing = QString::fromUtf8("\rO manual do programa (tavessa.hlp) não está disponível.");
+        QCOMPARE(messages.texts(), QStringList({missing, missing}));
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Information);
+    }
+
+    void aLongNameOfSubjectAShowsItsStart()
+    {
+        const QString name = QString::fromUtf8("MARIA DA CONCEIÇÃO ALBUQUERQUE DE VASCONCELOS SAMPAIO E MELO FIGUEIREDO");
+        data->households().insert({{"Num_Cont", Nif}, {"Nome", name}, {"Concluido", false}});
+        data->createHouseholdFile(Nif);
+        IniFile doc(householdDir() + "Definitivo.IRS");
+        ConvertDocument(doc);
+        doc.flush();
+        QVERIFY(open());
+        auto *field = Find<QLineEdit>(cover(), "NomeA");
+        QCOMPARE(field->text(), name);
+        QCOMPARE(field->cursorPosition(), 0);
+    }
+
+    void theStatePanelKeepsItsWidth()
+    {
+        QLabel *state = main->panel("Estado");
+        QLabel *hint = main->panel("Hint");
+        main->setModified(false);
+        QCoreApplication::processEvents();
+        const int width = state->width();
+        const int hintLeft = hint->x();
+        main->setModified(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(state->text(), QString("Modificado"));
+        QCOMPARE(state->width(), width);
+        QCOMPARE(hint->x(), hintLeft);
+        QVERIFY(state->contentsRect().width() >= state->fontMetrics().horizontalAdvance("Modificado"));
     }
 };
 

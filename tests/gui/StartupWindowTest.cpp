@@ -1,4 +1,7 @@
 #include "AppStartup.h"
+#include "DialogRunner.h"
+#include "document/DocumentConversion.h"
+#include "document/IniFile.h"
 #include "store/DataModule.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
@@ -8,7 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTableView>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -129,6 +135,77 @@ private slots:
         QVERIFY(startup.mainWindow()->close());
         QVERIFY(!QFileInfo::exists(working));
         QVERIFY(QFileInfo::exists(data->householdDir() + "Definitivo.IRS"));
+    }
+
+    // The list is the window with the keyboard whenever it is shown: at start-up, even when the main window
+    // takes the activation after it, and after a household is closed.
+    void theHouseholdsListHasTheKeyboardWheneverItIsShown()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        TFMain *main = startup.mainWindow();
+        DataModule *data = startup.dataModule();
+        for (int i = 1; i <= 2; ++i) {
+            const QString nif = test::MakeNif(12345670 + i);
+            data->households().insert({{"Num_Cont", nif}, {"Nome", QString("AGREGADO %1").arg(i)}, {"Concluido", false}});
+            data->createHouseholdFile(nif);
+            IniFile doc(data->householdDirFor(nif) + "Definitivo.IRS");
+            ConvertDocument(doc);
+            doc.flush();
+        }
+        HouseholdsListWindow *list = startup.householdsList();
+        list->refresh();
+        list->selectRow(0);
+        // A window manager activates the main window once it is mapped.
+        main->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(list));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list->grid()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(list->grid()->currentIndex().row(), 1);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the second household
+        QVERIFY2(main->householdOpen(), qPrintable(messages.texts().join('\n')));
+        QVERIFY(!main->householdsList());
+        QVERIFY(main->closeHousehold());
+        list = main->householdsList();
+        QVERIFY(list && list->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(list));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list->grid()));
+
+        // Alt+N is the list's "&Novo" at once.
+        ScriptedDialogs dialogs;
+        QString title;
+        dialogs.push([&title](QDialog &d) {
+            title = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(dialogs.pending(), 0); // a mnemonic clicks its button a moment later
+        QVERIFY(!title.isEmpty());
+        main->close();
+    }
+
+    void theMainWindowIsMaximisedOnTheAvailableArea()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        QVERIFY(startup.mainWindow()->isMaximized());
+        QTRY_COMPARE(startup.mainWindow()->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    }
+
+    void qtsOwnDialogsSpeakPortuguese()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        QFileDialog dialog(nullptr, "Guardar", dir->path(), "PDF (*.pdf)");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList buttons;
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            buttons << b->text();
+        QVERIFY2(buttons.contains("&Gravar"), qPrintable(buttons.join('|')));
+        QVERIFY2(buttons.contains("Cancelar"), qPrintable(buttons.join('|')));
+        startup.mainWindow()->close();
     }
 
     void hintsShowTheTextAfterTheBar()

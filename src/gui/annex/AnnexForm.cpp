@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QHash>
 #include <QShowEvent>
 
@@ -128,8 +129,38 @@ void AnnexForm::place()
     if (kind_ == Kind::QuadroPage && hidesMenu_)
         top += QuadroPageDrop;
     top += topOffset_;
-    const QSize size = frameGeometry().size().isValid() && frameGeometry().width() > 0 ? frameGeometry().size() : this->size();
-    move(area.left() + (area.width() - size.width()) / 2, top);
+    // The frame's top edge goes to 'top', the first time as after a hide and show. Until the window manager
+    // has framed this window Qt places its client area, so the main window's frame stands in for the
+    // frame to come.
+    auto marginsOf = [](const QWidget *w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const QMargins own = marginsOf(this);
+    const bool framed = !own.isNull();
+    QWidget *main = host_.hostWindow();
+    const QMargins frame = framed || !main ? own : marginsOf(main->window());
+    const int outerWidth = width() + frame.left() + frame.right();
+    const QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
+    placeWhenFramed_ = !framed && isVisible();
+    move(framed ? frameTopLeft : frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+void AnnexForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeAgainIfFramed();
+}
+
+void AnnexForm::placeAgainIfFramed()
+{
+    // The window manager's frame may differ from the main window's that stood in for it.
+    if (placeWhenFramed_ && isVisible() && frameGeometry() != geometry()) {
+        placeWhenFramed_ = false;
+        place();
+    }
 }
 
 void AnnexForm::loadForm()
@@ -158,6 +189,8 @@ void AnnexForm::showEvent(QShowEvent *event)
 void AnnexForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placeAgainIfFramed();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closed_ && binder_->loaded())
         writeDocument();
 }

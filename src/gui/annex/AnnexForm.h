@@ -109,6 +109,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void placeAgainIfFramed();
 
 public:
     // Centres the form in the main window's client area (below the subject strip for per-subject forms);
@@ -129,6 +131,7 @@ private:
     bool hidesMenu_ = false;
     int topOffset_ = 0;
     bool closed_ = false;
+    bool placeWhenFramed_ = false; // placed before the window manager framed it: place again once it has
     QPointer<QAbstractButton> ownerButton_;
     struct PageButton {
         QPointer<QAbstractButton> button;

@@ -6,6 +6,7 @@
 #include "annex/CurrencyEdit.h"
 #include "DialogRunner.h"
 #include "document/IniFile.h"
+#include "document/DocumentNames.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -74,45 +76,69 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     title->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
     layout->addWidget(title);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    // The row captions stay where they are; on a narrow screen only the subjects' columns scroll sideways.
+    auto *captions = new QWidget(this);
+    captions->setObjectName(QStringLiteral("legendas"));
+    auto *left = new QGridLayout(captions);
+    auto *amounts = new QWidget(this);
+    amounts->setObjectName(QStringLiteral("valores"));
+    auto *right = new QGridLayout(amounts);
+    for (QGridLayout *g : {left, right}) {
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(2);
+    }
     const QStringList headings = {QStringLiteral("Sujeito A"), QStringLiteral("Sujeito B"), QStringLiteral("Dependente 1"),
                                   QStringLiteral("Dependente 2"), QStringLiteral("Dependente 3")};
     for (int c = 0; c < headings.size(); ++c) {
-        auto *h = new QLabel(headings[c], this);
+        auto *h = new QLabel(headings[c], amounts);
         h->setAlignment(Qt::AlignCenter);
-        grid->addWidget(h, 0, 3 + c);
+        right->addWidget(h, 0, c);
     }
+    int rowHeight = 0;
     int row = 1;
     for (const int box : CategoryAHBoxes()) {
         if (box == 201)
-            grid->addWidget(GroupLabel(QStringLiteral("Trabalho Dependente"), this), row, 0, 10, 1);
+            left->addWidget(GroupLabel(QStringLiteral("Trabalho Dependente"), captions), row, 0, 10, 1);
         if (box == 211)
-            grid->addWidget(GroupLabel(QStringLiteral("Pensões"), this), row, 0, 5, 1);
-        grid->addWidget(new QLabel(RowLabel(box), this), row, 1);
-        grid->addWidget(BoxNumber(box, this), row, 2);
+            left->addWidget(GroupLabel(QStringLiteral("Pensões"), captions), row, 0, 5, 1);
+        left->addWidget(new QLabel(RowLabel(box), captions), row, 1);
+        left->addWidget(BoxNumber(box, captions), row, 2);
         for (int c = 0; c < Subjects.size(); ++c) {
-            auto *edit = new TNFCurrencyEdit(this);
+            auto *edit = new TNFCurrencyEdit(amounts);
             edit->setObjectName(QStringLiteral("C%1_%2").arg(box).arg(Subjects[c]));
             edit->setMinimumWidth(edit->wholeAmountWidth());
             edit->installEventFilter(this);
-            grid->addWidget(edit, row, 3 + c);
+            right->addWidget(edit, row, c);
+            rowHeight = std::max(rowHeight, edit->sizeHint().height());
         }
         ++row;
     }
-    auto *sumLabel = new QLabel(QStringLiteral("Soma de Controlo"), this);
+    auto *sumLabel = new QLabel(QStringLiteral("Soma de Controlo"), captions);
     QFont bold = sumLabel->font();
     bold.setBold(true);
     sumLabel->setFont(bold);
-    grid->addWidget(sumLabel, row, 0, 1, 2, Qt::AlignRight);
-    grid->addWidget(BoxNumber(216, this), row, 2);
+    left->addWidget(sumLabel, row, 0, 1, 2, Qt::AlignRight);
+    left->addWidget(BoxNumber(216, captions), row, 2);
     for (int c = 0; c < Subjects.size(); ++c) {
-        auto *sum = new TNFCurrencyEdit(this);
+        auto *sum = new TNFCurrencyEdit(amounts);
         sum->setObjectName(QStringLiteral("Soma_") + Subjects[c]);
-        grid->addWidget(sum, row, 3 + c);
+        right->addWidget(sum, row, c);
     }
-    layout->addLayout(grid);
+    // Both halves share their row heights, so that each caption stays beside its boxes.
+    const int headingHeight = std::max(right->itemAtPosition(0, 0)->sizeHint().height(), fontMetrics().height() + 4);
+    for (QGridLayout *g : {left, right}) {
+        g->setRowMinimumHeight(0, headingHeight);
+        for (int r = 1; r <= row; ++r)
+            g->setRowMinimumHeight(r, rowHeight);
+        g->setRowStretch(row + 1, 1); // room left over goes below the rows
+    }
+    QScrollArea *scroll = MakeColumnsScroll(amounts, this);
+    auto *halves = new QHBoxLayout;
+    halves->setSpacing(4);
+    halves->addWidget(captions, 0, Qt::AlignTop);
+    halves->addWidget(scroll, 1, Qt::AlignTop);
+    layout->addLayout(halves);
 
     note_ = new QLabel(QStringLiteral(" NOTA : Nos campos de Quotizações Sindicais, indique apenas o valor dispendido.\n"
                                       "              Serão considerados os limites legais e operações a efectuar para efeitos de cálculo e impressão."),
@@ -149,7 +175,7 @@ TNFCurrencyEdit *TFCatAH::amount(const QString &name) const { return findChild<T
 
 void TFCatAH::afterLoad()
 {
-    btnAnosAnt_->setChecked(document().readBool(QStringLiteral("M3_Q13"), QStringLiteral("Dados")));
+    btnAnosAnt_->setChecked(document().readBool(section::PreviousYears, QStringLiteral("Dados")));
     // The corrected sums and the cleared columns are written at once.
     writeDocument();
     if (TNFCurrencyEdit *first = amount(QStringLiteral("C201_A")))
@@ -160,7 +186,7 @@ void TFCatAH::afterWrite() { WriteCategoryAHTotals(document()); }
 
 void TFCatAH::openPreviousYears()
 {
-    btnAnosAnt_->setChecked(document().readBool(QStringLiteral("M3_Q13"), QStringLiteral("Dados")));
+    btnAnosAnt_->setChecked(document().readBool(section::PreviousYears, QStringLiteral("Dados")));
     writeDocument();
     hide();
     TRendAnosAntForm dialog(host(), host().hostWindow());
@@ -168,7 +194,7 @@ void TFCatAH::openPreviousYears()
     if (dialog.changed())
         host().setModified(true);
     show();
-    btnAnosAnt_->setChecked(document().readBool(QStringLiteral("M3_Q13"), QStringLiteral("Dados")));
+    btnAnosAnt_->setChecked(document().readBool(section::PreviousYears, QStringLiteral("Dados")));
 }
 
 void TFCatAH::setNoteHighlighted(bool on)

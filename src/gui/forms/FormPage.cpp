@@ -34,6 +34,30 @@ FormPage MakeFormPage(QWidget *form)
     return p;
 }
 
+namespace {
+
+class ColumnsScroll : public QScrollArea {
+public:
+    ColumnsScroll(QWidget *columns, QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("colunas"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus); // the focus goes to the boxes, never to the scroll area
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidget(columns);
+        setFixedHeight(columns->sizeHint().height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(widget()->sizeHint().width(), height()); }
+    QSize minimumSizeHint() const override { return QSize(widget()->sizeHint().width() / 5, height()); }
+};
+
+} // namespace
+
+QScrollArea *MakeColumnsScroll(QWidget *columns, QWidget *parent) { return new ColumnsScroll(columns, parent); }
+
 void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int topOffset)
 {
     const QSize page = p.page->sizeHint();

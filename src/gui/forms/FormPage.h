@@ -21,4 +21,9 @@ FormPage MakeFormPage(QWidget *form);
 // The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
 void FitFormPage(QWidget *form, const FormPage &page, const AnnexHost &host, int topOffset);
 
+// The subjects' columns of a form, as wide as they need: when the form is narrower they scroll sideways (never
+// up and down) while the row captions beside them stay in place. Room for the scroll bar is kept below the
+// columns, shown or not, so that the rows never shift against their captions.
+QScrollArea *MakeColumnsScroll(QWidget *columns, QWidget *parent);
+
 } // namespace tav

@@ -9,6 +9,7 @@
 #include "app/MessageService.h"
 #include "app/Settings.h"
 #include "store/Table.h"
+#include "document/DocumentNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -78,19 +80,29 @@ TaxOfficeList::TaxOfficeList(Table *offices, const QString &code, QWidget *paren
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("tblRepFin"));
     grid_->setColumnCount(3);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao2")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concelho"), QStringLiteral("Bairro")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setWordWrap(false);
     layout->addWidget(grid_);
-    resize(350, 300);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     fill(code);
-    grid_->setColumnWidth(0, 50);
-    grid_->setColumnWidth(1, 210);
+    // Each column as wide as its widest text or heading; the list is 350 pixels wide unless the names need more.
+    grid_->resizeColumnsToContents();
+    int columns = 0;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        grid_->setColumnWidth(c, grid_->columnWidth(c) + 6);
+        columns += grid_->columnWidth(c);
+    }
+    const int chrome = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width() + layout->contentsMargins().left()
+                       + layout->contentsMargins().right();
+    resize(std::max(350, columns + chrome), 300);
 }
 
 void TaxOfficeList::fill(const QString &positionOn)
@@ -380,7 +392,7 @@ void TFAgregInfoGeral::afterWrite()
 {
     WriteGeneralInfoConstants(document());
     if (changed_)
-        document().writeBool(QStringLiteral("Agregado"), QStringLiteral("DadosAgreg"), true);
+        document().writeBool(section::Household, QStringLiteral("DadosAgreg"), true);
 }
 
 void TFAgregInfoGeral::closing()

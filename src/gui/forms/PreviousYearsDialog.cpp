@@ -7,6 +7,8 @@
 #include "annex/CurrencyEdit.h"
 #include "annex/DateEdit.h"
 #include "annex/FieldBinder.h"
+#include "FormPage.h"
+#include "ScreenFit.h"
 #include "document/IniFile.h"
 
 #include <QDoubleSpinBox>
@@ -14,8 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -60,7 +62,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
-    // The boxes show the largest amount whole; on a narrow screen the columns scroll instead of being cut.
+    // The boxes show the largest amount whole.
     auto *boxes = new QWidget;
     auto *grid = new QGridLayout(boxes);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -96,24 +98,14 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
         }
         row += 2;
     }
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("scrlValores"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus); // the focus goes to the first box
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(boxes);
-    const QSize natural = boxes->sizeHint();
-    scroll->setMinimumHeight(natural.height() + scroll->horizontalScrollBar()->sizeHint().height());
-    layout->addWidget(scroll);
+    // The subjects' columns scroll sideways on a small screen; the captions stay beside them.
+    layout->addWidget(MakeColumnsScroll(boxes, this));
     QPushButton *finishButton = AddFinishButton(layout, this);
     connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
-    // As wide as the boxes need, within the screen.
-    const QMargins margins = layout->contentsMargins();
-    int width = natural.width() + margins.left() + margins.right();
-    if (const QScreen *s = screen())
-        width = std::min(width, s->availableGeometry().width() - 16);
-    resize(width, sizeHint().height());
+    // As wide as the columns need within the screen (the wrapping paragraph would otherwise keep the dialog
+    // at two thirds of the screen), as high as the paragraph needs at that width.
+    const int width = std::min(layout->sizeHint().width(), AvailableClientSize(this).width());
+    resize(width, layout->totalHeightForWidth(width));
 
     // Filled first; changes count only afterwards.
     binder_ = new FieldBinder(this, host_);

@@ -1,17 +1,19 @@
 #include "TCalculosForm.h"
 
 #include "store/DataModule.h"
+#include "FileDialogs.h"
 #include "document/IniFile.h"
 #include "MainWindow.h"
 #include "app/MessageService.h"
 #include "PreviewPlacement.h"
 #include "report/ReportRenderer.h"
 #include "report/ResultsFigures.h"
+#include "ScreenFit.h"
 #include "calc/TaxEngine.h"
+#include "document/DocumentNames.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -91,10 +94,7 @@ ResultsPrintHooks &ResultsPrinting()
         [](TImpCalculosForm &dialog) { return dialog.exec(); },
         [](QPrintPreviewDialog &preview) { preview.exec(); },
         [] { return !QPrinterInfo::availablePrinters().isEmpty(); },
-        [](QWidget *parent) {
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Sem impressora: guardar em PDF"), QString(),
-                                                QStringLiteral("PDF (*.pdf)"));
-        },
+        [](QWidget *parent) { return ChoosePdfFile(parent, QStringLiteral("Sem impressora: guardar em PDF")); },
         [](QPrinter &printer, const report::Document &document) {
             return report::Paint(document, report::LayOut(document), printer);
         }};
@@ -190,7 +190,30 @@ TCalculosForm::TCalculosForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(btnImprimir_, &QPushButton::clicked, this, &TCalculosForm::printCommand);
     connect(btnTerminar_, &QPushButton::clicked, this, &QDialog::accept);
-    resize(940, 430);
+    fitToScreen();
+}
+
+void TCalculosForm::fitToScreen()
+{
+    // As wide as the grids' columns, but never beyond the screen: a grid wider than that scrolls, so that
+    // the amount, the rate and the buttons stay in sight on an 800x600 screen.
+    int columns = 0;
+    for (const QTableWidget *grid : findChildren<QTableWidget *>()) {
+        int width = 0;
+        for (int c = 0; c < ResultsGridColumns; ++c)
+            width += grid->columnWidth(c);
+        columns = std::max(columns, width);
+    }
+    int rows = 0;
+    for (int r = 0; r < ResultsGridRows; ++r)
+        rows += gridTotal_->rowHeight(r);
+    const QMargins m = layout()->contentsMargins();
+    // The two tab frames and the grid's own frame around the columns.
+    const int chrome = 2 * gridTotal_->frameWidth() + 24;
+    const int tabBars = tabsMain_->tabBar()->sizeHint().height() + tabsNormal_->tabBar()->sizeHint().height();
+    const QSize wanted(std::max(columns + chrome + m.left() + m.right(), layout()->minimumSize().width()),
+                       layout()->sizeHint().height() - tabsMain_->sizeHint().height() + rows + tabBars + chrome);
+    ResizeWithinScreen(this, wanted);
 }
 
 QTableWidget *TCalculosForm::makeGrid()
@@ -233,9 +256,10 @@ void TCalculosForm::fillGrid(QTableWidget *grid, const ResultsGrid &values)
             }
             grid->setItem(r, c, item);
         }
+    // Columns as narrow as their texts allow, so that the ten of them fit an 800x600 screen.
     grid->resizeColumnsToContents();
     for (int c = 0; c < ResultsGridColumns; ++c)
-        grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 6, c == 0 ? 100 : 86));
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 4, c == 0 ? 90 : 64));
 }
 
 QTableWidget *TCalculosForm::grid(QChar which) const
@@ -265,7 +289,7 @@ void TCalculosForm::fill(const ResultsReportInput &input)
 
     fillGrid(gridSubject_[SubjectA], SubjectGrid(st, SubjectA));
     lblTaxa_->setText(RateAppliedText(st));
-    const int domicile = input.document ? input.document->readInteger(QStringLiteral("Agregado"), QStringLiteral("DomFiscal")) : 0;
+    const int domicile = input.document ? input.document->readInteger(section::Household, QStringLiteral("DomFiscal")) : 0;
     lblDomicilio_->setText(DomicileText(domicile));
     lblDomicilio_->setVisible(domicile == 1 || domicile == 2);
 
@@ -293,6 +317,8 @@ void TCalculosForm::fill(const ResultsReportInput &input)
     tabsMain_->setTabVisible(tabsMain_->indexOf(tabSalvaguarda_), false);
     tabsMain_->setCurrentWidget(tabNormal_);
     tabsNormal_->setCurrentWidget(gridTotal_);
+
+    fitToScreen();
 
     for (const QString &warning : IsolatedActWarnings(st))
         Tell(warning, MessageKind::Warning);

@@ -93,6 +93,7 @@ protected:
 
 private:
     QTableWidget *makeGrid();
+    void fitToScreen();
     void fillGrid(QTableWidget *grid, const class ResultsGrid &values);
 
     QLabel *lblImposto_, *lblAPagar_, *lblEuros_, *lblEscudos_, *lblTaxa_, *lblDomicilio_, *lblSalvaguarda_;

@@ -1,0 +1,37 @@
+#include "ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace tav {
+
+namespace {
+
+QSize FrameOf(const QWidget *w)
+{
+    return w ? w->frameGeometry().size() - w->geometry().size() : QSize();
+}
+
+} // namespace
+
+QSize AvailableClientSize(const QWidget *window)
+{
+    QScreen *screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    QSize frame = FrameOf(window);
+    if (frame.width() <= 0 && frame.height() <= 0 && window && window->parentWidget())
+        frame = FrameOf(window->parentWidget()->window());
+    // A title bar and thin borders of the usual window managers, when no frame is known yet.
+    frame = frame.expandedTo(QSize(10, 32));
+    return (available - frame).expandedTo(QSize(1, 1));
+}
+
+void ResizeWithinScreen(QWidget *window, QSize wanted)
+{
+    window->resize(wanted.boundedTo(AvailableClientSize(window)));
+}
+
+} // namespace tav

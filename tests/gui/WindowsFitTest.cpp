@@ -1,0 +1,437 @@
+// Every window of the program on the smallest screen it accepts, 800x600: each window lies wholly on the
+// screen's available area, frame included, and its buttons outside scrolling areas are wholly in sight.
+
+#include "AppStartup.h"
+#include "CoverPageWidget.h"
+#include "store/DataModule.h"
+#include "DialogRunner.h"
+#include "document/DocumentConversion.h"
+#include "FileDialogs.h"
+#include "GuiMessages.h"
+#include "HouseholdsListWindow.h"
+#include "document/IniFile.h"
+#include "MainDialogs.h"
+#include "MainWindow.h"
+#include "app/MessageService.h"
+#include "PreviewPlacement.h"
+#include "SaveDialogs.h"
+#include "calc/TaxEngine.h"
+#include "annex/AnnexCountsDialog.h"
+#include "annex/CountryPicker.h"
+#include "backup/BackupCommandForm.h"
+#include "backup/BackupDialogs.h"
+#include "forms/AbatementsForm.h"
+#include "forms/CategoryAHForm.h"
+#include "forms/GeneralInfoForm.h"
+#include "forms/PreviousYearsDialog.h"
+#include "households/HouseholdDialogs.h"
+#include "results/TCalculosForm.h"
+#include "TestSupport.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace tav;
+
+namespace {
+
+const QString Nif = QStringLiteral("123456789");
+
+bool InsideScrollArea(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+    return false;
+}
+
+// Under a real display (TAVESSA_SCREENSHOT_DIR set, the test run on Xvfb with a window manager) waits for the
+// window manager to frame the window and saves a picture of the screen, to look at.
+void Snap(const QWidget &window)
+{
+    const QString dir = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWaitForWindowExposed(const_cast<QWidget *>(&window));
+    QTest::qWait(400);
+    static int count = 0;
+    QString name = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    const QSize size = window.screen()->size();
+    window.screen()->grabWindow(0).save(QStringLiteral("%1/%2x%3_%4_%5.png").arg(dir).arg(size.width()).arg(size.height())
+                                            .arg(++count, 2, 10, QLatin1Char('0')).arg(name));
+}
+
+// What does not fit: the window's frame beyond the available area, or a button cut or off the screen.
+QStringList Problems(const QWidget &window)
+{
+    Snap(window);
+    QStringList problems;
+    const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+    if (!window.isVisible())
+        return {title + ": not shown"};
+    const QRect screen = window.screen()->availableGeometry();
+    if (!screen.contains(window.frameGeometry()))
+        problems << QStringLiteral("%1: frame %2,%3 %4x%5 beyond the screen %6x%7")
+                        .arg(title)
+                        .arg(window.frameGeometry().x())
+                        .arg(window.frameGeometry().y())
+                        .arg(window.frameGeometry().width())
+                        .arg(window.frameGeometry().height())
+                        .arg(screen.width())
+                        .arg(screen.height());
+    for (const QPushButton *b : window.findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(&window) || InsideScrollArea(b) || b->window() != &window)
+            continue;
+        const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+        const QRect shown = b->visibleRegion().boundingRect();
+        if (shown != b->rect() || !screen.contains(global))
+            problems << QStringLiteral("%1: button \"%2\" not wholly in sight").arg(title, b->text());
+    }
+    return problems;
+}
+
+// Shows a window that the test creates itself and records what does not fit.
+void Check(QWidget &window, QStringList &problems)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    problems << Problems(window);
+    window.hide();
+}
+
+// A dialog script that records what does not fit and closes the dialog.
+DialogScript Checked(QStringList &problems, QStringList &seen)
+{
+    return [&problems, &seen](QDialog &dialog) {
+        QCoreApplication::processEvents();
+        seen << dialog.windowTitle();
+        problems << Problems(dialog);
+        return int(QDialog::Rejected);
+    };
+}
+
+} // namespace
+
+class WindowsFitTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::TestWorkspace *dir = nullptr;
+    ScriptedMessages messages;
+    MessageService *previous = nullptr;
+
+    // Opens a household of a married couple with three dependants, so that every column of the forms is in use.
+    bool openHousehold(AppStartup &startup)
+    {
+        TFMain *main = startup.mainWindow();
+        DataModule *data = startup.dataModule();
+        data->households().insert({{"Num_Cont", Nif}, {"Nome", QString(60, QLatin1Char('A'))}, {"Concluido", false}});
+        data->createHouseholdFile(Nif);
+        {
+            IniFile doc(data->householdDirFor(Nif) + "Definitivo.IRS");
+            ConvertDocument(doc);
+            doc.writeString("Agregado", "NFC_B", "234567899");
+            doc.writeString("Agregado", "Nome_B", "RUI SILVA");
+            for (const char *x : {"C", "D", "E"}) {
+                doc.writeString("Agregado", QStringLiteral("NFC_") + x, "500000000");
+                doc.writeString("Agregado", QStringLiteral("Nome_") + x, QStringLiteral("FILHO ") + x);
+            }
+            doc.flush();
+        }
+        data->setHouseholdDir(data->householdDirFor(Nif));
+        if (!main->openHousehold(Nif, false, nullptr))
+            return false;
+        main->setModified(false);
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        dir = new test::TestWorkspace;
+        messages.clear();
+        previous = InstallMessageService(&messages);
+    }
+    void cleanup()
+    {
+        InstallMessageService(previous);
+        delete dir;
+    }
+
+    void theScreenIs800x600()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+    }
+
+    void everyWindowFitsTheSmallestScreen()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        TFMain *main = startup.mainWindow();
+        DataModule *data = startup.dataModule();
+        QStringList problems;
+        QStringList seen;
+        QCoreApplication::processEvents();
+
+        problems << Problems(*main);
+        HouseholdsListWindow *list = startup.householdsList();
+        QVERIFY(list);
+        problems << Problems(*list);
+
+        // The households list's dialogs.
+        {
+            Households households(*data);
+            HouseholdDialog create(HouseholdDialog::Mode::Create, households, list);
+            Check(create, problems);
+            DeleteHouseholdDialog remove(Nif, QString(90, QLatin1Char('N')), list);
+            Check(remove, problems);
+            FindNameDialog find(list);
+            Check(find, problems);
+            PrintListDialog print([](PrintChoice, bool) {}, list);
+            Check(print, problems);
+        }
+
+        QVERIFY(openHousehold(startup));
+        problems << Problems(*main);
+
+        // The entry forms, opened from the cover page.
+        const struct {
+            const char *button;
+            const char *form;
+        } forms[] = {{"btnInfoAgreg", "tav::TFAgregInfoGeral"}, {"sbtnDed", "tav::TFAbatDed"}, {"sbtnA", "tav::TFCatAH"}};
+        for (const auto &f : forms) {
+            main->coverPage()->findChild<QPushButton *>(f.button)->click();
+            QCoreApplication::processEvents();
+            QWidget *form = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(f.form))
+                    form = w;
+            QVERIFY2(form, f.form);
+            problems << Problems(*form);
+            if (auto *ah = qobject_cast<TFCatAH *>(form)) {
+                ScriptedDialogs dialogs;
+                dialogs.push(Checked(problems, seen));
+                ah->openPreviousYears();
+                QCOMPARE(dialogs.pending(), 0);
+            }
+            if (auto *info = qobject_cast<TFAgregInfoGeral *>(form)) {
+                TaxOfficeList offices(&data->taxOffices(), QString(), info);
+                Check(offices, problems);
+            }
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        {
+            ScriptedDialogs dialogs;
+            dialogs.push(Checked(problems, seen));
+            main->coverPage()->findChild<QPushButton *>("btnIdadeA")->click();
+            QCOMPARE(dialogs.pending(), 0);
+        }
+
+        // The results screen, its print dialog and its preview.
+        {
+            ResultsScreenRunner previousRunner = CalculationResultsRunner();
+            ResultsPrintHooks previousHooks = ResultsPrinting();
+            CalculationResultsRunner() = [&](TCalculosForm &form) {
+                QCoreApplication::processEvents();
+                problems << Problems(form);
+                ResultsPrinting().runDialog = [&](TImpCalculosForm &print) {
+                    print.show();
+                    QCoreApplication::processEvents();
+                    problems << Problems(print);
+                    return int(QDialog::Rejected);
+                };
+                form.printCommand();
+                ResultsPrinting().runPreview = [&](QPrintPreviewDialog &preview) {
+                    preview.show();
+                    QCoreApplication::processEvents();
+                    problems << Problems(preview);
+                    preview.hide();
+                };
+                form.printReport(ResultsLayout::Summary, true);
+            };
+            main->calculate();
+            CalculationResultsRunner() = previousRunner;
+            ResultsPrinting() = previousHooks;
+        }
+
+        // The main window's dialogs.
+        {
+            TSaveDialog save(*data, "Definitivo", "2001", true, main);
+            Check(save, problems);
+            TSaveSimulationDialog simulation(*data, "Definitivo", false, main);
+            Check(simulation, problems);
+            TSimulationNameDialog name(TSimulationNameDialog::Mode::Save, *data, false, main);
+            Check(name, problems);
+            TOpenHouseholdDialog open(*data, main);
+            Check(open, problems);
+            TYearDialog year(2001, main);
+            Check(year, problems);
+            TProgramOptionsDialog options(main);
+            Check(options, problems);
+            TFAnexos counts(*main, main);
+            Check(counts, problems);
+            TFListaPaises countries(QCoreApplication::applicationDirPath() + "/../../src/gui/IRS.LST", main);
+            Check(countries, problems);
+        }
+
+        // The backup windows.
+        {
+            TFBackup backup(data, main);
+            Check(backup, problems);
+            BackupRequest request;
+            request.title = "Agregado " + Nif;
+            request.baseName = "COPSEG";
+            TBackupDialog destination(request, main);
+            Check(destination, problems);
+            TRestoreDialog restore("COPSEG", dir->path(), false, main);
+            Check(restore, problems);
+            ArchiveSummary summary;
+            summary.title = "Agregado " + Nif;
+            summary.path = dir->path();
+            for (int i = 0; i < 40; ++i)
+                summary.rows.push_back({QStringLiteral("%1/Ano2001/Simulação número %2.SMU").arg(Nif).arg(i), "13-12-2026", "1.024"});
+            TVerBackup contents(summary, main);
+            Check(contents, problems);
+        }
+
+        // The message boxes (about, help, a long text of several lines) and the file dialogs, as a user sees them.
+        {
+            GuiMessages boxes;
+            MessageServiceGuard guard(&boxes);
+            ScriptedDialogs dialogs;
+            for (int i = 0; i < 5; ++i)
+                dialogs.push(Checked(problems, seen));
+            main->action("A&cerca do Tavessa")->trigger();
+            main->action(QString::fromUtf8("&Índice"))->trigger();
+            main->coverPage()->findChild<QPushButton *>("sbtnRegSimp")->click();
+            ChoosePdfFile(main, "Sem impressora: guardar em PDF");
+            ChooseFolder(main, "Escolha a pasta", dir->path());
+            QCOMPARE(dialogs.pending(), 0);
+            QVERIFY(dialogs.unexpected().isEmpty());
+        }
+
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY(seen.size() >= 7);
+        main->setSaveDialog([] { return true; });
+        main->close();
+    }
+
+    // On a small screen the category A and H form scrolls the subjects' columns sideways: the row captions
+    // stay in sight beside them. The form sits under the main menu, the same after the previous-years dialog.
+    void theCategoryAHCaptionsStayWhileTheColumnsScroll()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        TFMain *main = startup.mainWindow();
+        QVERIFY(openHousehold(startup));
+        main->coverPage()->findChild<QPushButton *>("sbtnA")->click();
+        QCoreApplication::processEvents();
+        auto *form = main->findChild<TFCatAH *>();
+        QVERIFY(form && form->isVisible());
+        Snap(*form);
+        const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+        QVERIFY2(form->frameGeometry().top() > menu.bottom(),
+                 qPrintable(QString("frame top %1, menu bottom %2").arg(form->frameGeometry().top()).arg(menu.bottom())));
+        const QPoint placed = form->frameGeometry().topLeft();
+
+        auto *columns = form->findChild<QScrollArea *>("colunas");
+        QVERIFY(columns);
+        QVERIFY(columns->horizontalScrollBar()->maximum() > 0); // 800 pixels are too few for five columns
+        columns->horizontalScrollBar()->setValue(columns->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QWidget *captions = form->findChild<QWidget *>("legendas");
+        QVERIFY(captions);
+        QCOMPARE(captions->visibleRegion().boundingRect(), captions->rect());
+        QWidget *lastColumn = form->findChild<QWidget *>("C201_E");
+        QCOMPARE(lastColumn->visibleRegion().boundingRect(), lastColumn->rect());
+        // Each caption stays level with its boxes.
+        for (const char *box : {"C201_E", "C215_E", "Soma_E"}) {
+            QWidget *edit = form->findChild<QWidget *>(box);
+            QVERIFY(edit);
+            QLabel *caption = nullptr;
+            for (QLabel *l : captions->findChildren<QLabel *>())
+                if (l->text() == (QString(box).startsWith("Soma") ? "216" : QString(box).mid(1, 3)))
+                    caption = l;
+            QVERIFY(caption);
+            QVERIFY(qAbs(caption->mapToGlobal(caption->rect().center()).y() - edit->mapToGlobal(edit->rect().center()).y()) <= 2);
+        }
+
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &) { return int(QDialog::Rejected); });
+        form->openPreviousYears();
+        QCoreApplication::processEvents();
+        Snap(*form);
+        QCOMPARE(form->frameGeometry().topLeft(), placed);
+        form->close();
+        main->setSaveDialog([] { return true; });
+        main->close();
+    }
+
+    // The tax office list: readable headings and columns that fit without a horizontal scroll bar.
+    void theTaxOfficeListShowsWholeColumns()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        DataModule *data = startup.dataModule();
+        QVERIFY(data->taxOffices().rowCount() > 100);
+        TaxOfficeList list(&data->taxOffices(), QString());
+        list.show();
+        QCoreApplication::processEvents();
+        auto *grid = list.findChild<QTableWidget *>("tblRepFin");
+        QVERIFY(grid);
+        QStringList headings;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headings << grid->horizontalHeaderItem(c)->text();
+        QCOMPARE(headings, QStringList({QString::fromUtf8("Código"), "Concelho", "Bairro"}));
+        QVERIFY(grid->horizontalScrollBar()->maximum() == 0);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QVERIFY(grid->columnWidth(c) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c]));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                QVERIFY2(grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(grid->item(r, c)->text()),
+                         qPrintable(grid->item(r, c)->text()));
+        }
+        QVERIFY(list.width() >= 350);
+        QVERIFY(list.frameGeometry().width() <= list.screen()->availableGeometry().width());
+        startup.mainWindow()->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The offscreen platform with one screen of 800x600 pixels.
+    QTemporaryDir config;
+    const QString file = config.path() + "/screen.json";
+    QFile json(file);
+    if (!json.open(QIODevice::WriteOnly)
+        || json.write(R"({"screens":[{"name":"small","x":0,"y":0,"width":800,"height":600,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})") < 0)
+        return 1;
+    json.close();
+    // TAVESSA_SCREENSHOT_DIR runs the test on the display it is given instead (Xvfb of 800x600 with openbox).
+    if (qEnvironmentVariableIsEmpty("TAVESSA_SCREENSHOT_DIR"))
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toUtf8());
+    QApplication app(argc, argv);
+    WindowsFitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowsFitTest.moc"
