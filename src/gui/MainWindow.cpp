@@ -7,6 +7,7 @@
 #include "DialogRunner.h"
 #include "store/FileLock.h"
 #include "text/Helpers.h"
+#include "text/Money.h"
 #include "households/Households.h"
 #include "HouseholdsListWindow.h"
 #include "MainDialogs.h"
@@ -660,15 +661,36 @@ void TFMain::calculate()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     storeCover();
     data_->flushDocument();
+    data_->document().forgetOutOfRangeValues();
     engine_.setDocument(&data_->document());
     engine_.RunCalculation(false);
     lastResult_ = engine_.state().FinalResult;
     QApplication::restoreOverrideCursor();
+    // Amounts the return cannot hold were read as 0: results computed without them would be wrong.
+    if (reportOutOfRangeAmounts())
+        return;
     if (resultsPresenter_)
         resultsPresenter_(engine_);
     else
         ShowCalculationResults(this, engine_, *data_);
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+}
+
+bool TFMain::reportOutOfRangeAmounts()
+{
+    const std::vector<IniFile::ValueProblem> &problems = data_->document().outOfRangeValues();
+    if (problems.empty())
+        return false;
+    QString text = QStringLiteral("\rA declaração tem montantes fora dos limites (máximo %1), que não foram considerados:")
+                       .arg(EuroText(MaxAmount));
+    constexpr size_t Shown = 10;
+    for (size_t i = 0; i < problems.size() && i < Shown; ++i)
+        text += QStringLiteral("\n\r[%1] %2 = %3").arg(problems[i].section, problems[i].key, problems[i].text.left(30));
+    if (problems.size() > Shown)
+        text += QStringLiteral("\n\r…");
+    text += QStringLiteral("\n\rCorrija esses montantes antes de calcular.");
+    Tell(text, MessageKind::Error);
+    return true;
 }
 
 void TFMain::tracedCalculation()

@@ -118,6 +118,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Says which amounts of the open document lie beyond what the return can hold; true when there were any.
+    bool reportOutOfRangeAmounts();
     void buildMenus();
     QAction *addEntry(QMenu *menu, const QString &caption, bool available = false);
     void applyStateEnabling();

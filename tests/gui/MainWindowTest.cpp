@@ -476,6 +476,35 @@ private slots:
         QVERIFY(main->lastResult() != 0);
     }
 
+    void amountsBeyondTheReturnAreReportedInsteadOfResults()
+    {
+        createHousehold([](IniFile &doc) {
+            doc.writeFloat("AA", "201_A", 30000);
+            doc.writeString("Capitais", "39", "1e308");
+            doc.writeString("AA", "203_A", "99999999999999999999999");
+        });
+        QVERIFY(open());
+        int presented = 0;
+        main->setResultsPresenter([&](TaxEngine &) { ++presented; });
+        messages.clear();
+        Find<QPushButton>(cover(), "btnCalculo")->click();
+        QCOMPARE(presented, 0);
+        QCOMPARE(messages.shown().size(), size_t(1));
+        QCOMPARE(messages.shown()[0].kind, MessageKind::Error);
+        const QString text = messages.texts()[0];
+        QVERIFY2(text.contains("[Capitais] 39 = 1e308") && text.contains("[AA] 203_A = 99999999999999999999999"),
+                 qPrintable(text));
+        QVERIFY(text.contains(QString::fromUtf8("€ 999.999.999,99")));
+
+        // Once the amounts are corrected the results show again.
+        data->document().writeFloat("Capitais", "39", 100);
+        data->document().writeFloat("AA", "203_A", 50);
+        messages.clear();
+        Find<QPushButton>(cover(), "btnCalculo")->click();
+        QCOMPARE(presented, 1);
+        QVERIFY(messages.shown().empty());
+    }
+
     void theCoverPageFitsTheSmallestScreen_data()
     {
         QTest::addColumn<QSize>("window");

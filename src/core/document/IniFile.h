@@ -62,6 +62,8 @@ public:
     QString errorText() const { return error_; }
     // Floats read so far that were out of range (at most MaxReportedValues, each key once).
     const std::vector<ValueProblem> &outOfRangeValues() const { return outOfRange_; }
+    // Starts a new count of out-of-range values (before a run that reads the document afresh).
+    void forgetOutOfRangeValues() const { outOfRange_.clear(); }
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
