@@ -1,6 +1,7 @@
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
 #include "DialogRunner.h"
+#include "MainWindowFixture.h"
 #include "document/DocumentConversion.h"
 #include "document/IniFile.h"
 #include "MainWindow.h"
@@ -31,7 +32,6 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tav;
@@ -41,92 +41,27 @@ const QString Nif = QStringLiteral("123456789");
 const QString NifB = QStringLiteral("234567899");   // valid check digit
 const QString NifC = QStringLiteral("500000000");
 
-template <typename T> T *Find(QWidget *w, const QString &name)
-{
-    T *child = w ? w->findChild<T *>(name) : nullptr;
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
-void Snap(QWidget *w, const QString &name)
-{
-    const QByteArray dir = qgetenv("TAVESSA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-    // The whole screen too, to see the form over the main window (under a real display).
-    QCoreApplication::processEvents();
-    if (QScreen *screen = w->screen())
-        screen->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + "_screen.png");
-}
-
 // Subject letters present on the cover page, and values stored before the household is opened.
-struct Household {
-    bool married = true;
-    QString dependants;                        // dependants with both name and number
-    std::vector<std::pair<QString, QString>> keys; // "Section/Key", value
-};
+using Household = test::HouseholdSetup;
 } // namespace
 
 class ReturnFormsTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir *dir = nullptr;
-    ScriptedMessages messages;
-    MessageService *previousMessages = nullptr;
+    test::MainWindowFixture f;
+    ScriptedMessages &messages = f.messages;
     DataModule *data = nullptr;
     TFMain *main = nullptr;
 
-    IniFile &doc() { return data->document(); }
-    CoverPageWidget *cover() { return main->coverPage(); }
-    QPushButton *coverButton(const QString &name) { return Find<QPushButton>(cover(), name); }
-
-    void open(const Household &h = Household())
-    {
-        data->households().insert({{"Num_Cont", Nif}, {"Nome", "ANA SILVA"}, {"Concluido", false}});
-        data->createHouseholdFile(Nif);
-        IniFile d(data->householdDirFor(Nif) + "Definitivo.IRS");
-        ConvertDocument(d);
-        d.writeInteger("Agregado", "EstCivil", h.married ? 0 : 1);
-        d.writeInteger("Agregado", "DomFiscal", 0);
-        if (h.married) {
-            d.writeString("Agregado", "NFC_B", NifB);
-            d.writeString("Agregado", "Nome_B", "RUI SILVA");
-        }
-        for (const QChar x : h.dependants) {
-            d.writeString("Agregado", QStringLiteral("NFC_") + x, NifC);
-            d.writeString("Agregado", QStringLiteral("Nome_") + x, QStringLiteral("FILHO ") + x);
-        }
-        for (const auto &[sk, value] : h.keys) {
-            const int slash = sk.indexOf('/');
-            d.writeString(sk.left(slash), sk.mid(slash + 1), value);
-        }
-        d.flush();
-        data->setHouseholdDir(data->householdDirFor(Nif));
-        QVERIFY(main->openHousehold(Nif, false, nullptr));
-        main->setModified(false);
-    }
-
-    template <class T> T *openForm(const QString &button)
-    {
-        coverButton(button)->click();
-        auto *form = main->findChild<T *>();
-        if (!form)
-            qFatal("form of %s not open", qPrintable(button));
-        if (!QTest::qWaitForWindowExposed(form))
-            qWarning("form not exposed");
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("form not active");
-        return form;
-    }
+    IniFile &doc() { return f.doc(); }
+    CoverPageWidget *cover() { return f.cover(); }
+    QPushButton *coverButton(const QString &name) { return f.coverButton(name); }
+    void open(const Household &h = Household()) { QVERIFY(f.open(h)); }
+    template <class T> T *openForm(const QString &button) { return f.openForm<T>(button); }
     void focus(QWidget *w)
     {
-        w->window()->activateWindow();
-        w->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        test::FocusField(w);
         QVERIFY(w->hasFocus());
     }
     void type(QLineEdit *w, const QString &text)
@@ -135,46 +70,16 @@ private:
         w->selectAll();
         QTest::keyClicks(w, text);
     }
-    void closeForm(QWidget *form)
-    {
-        form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    void closeForm(QWidget *form) { test::CloseForm(form); }
 
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
-        Settings::resetInstance();
-        QDir().mkpath(dir->path() + "/data");
-        messages.clear();
-        messages.setDefault(MessageButton::Ok);
-        TNFCurrencyEdit::setLastCurrency(Currency::Euro); // F5 is remembered for the whole run
-        previousMessages = InstallMessageService(&messages);
-        data = new DataModule;
-        data->openDatabases(dir->path() + "/data");
-        data->checkTables(false, false);
-        main = new TFMain;
-        main->setDataModule(data);
-        // As large as the program makes it, within 1024x768.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        main->setGeometry(screen.left(), screen.top(), std::min(1024, screen.width()), std::min(738, screen.height() - 30));
-        InstallReturnForms(main, data, *main);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        f.setUp([](TFMain *m, DataModule *d) { InstallReturnForms(m, d, *m); });
+        main = f.main();
+        data = f.data();
     }
-    void cleanup()
-    {
-        CloseAllEntryForms();
-        main->setSaveDialog([] { return true; });
-        delete main;
-        delete data;
-        InstallMessageService(previousMessages);
-        Settings::resetInstance();
-        delete dir;
-    }
+    void cleanup() { f.tearDown(); }
 
     // ---- Categories A and H ----
 
@@ -184,7 +89,7 @@ private slots:
         QVERIFY(coverButton("sbtnA")->isEnabled());
         auto *form = openForm<TFCatAH>("sbtnA");
         QVERIFY(!cover()->isVisible());
-        Snap(form, "categorias_ah");
+        test::Snap(form, "categorias_ah");
         const struct {
             const char *control;
             const char *text;
@@ -206,7 +111,7 @@ private slots:
         QVERIFY(main->modified());
 
         QPointer<TFCatAH> p(form);
-        Find<QPushButton>(form, "btnTerminar")->click();
+        test::Find<QPushButton>(form, "btnTerminar")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(p.isNull());
         const struct {
@@ -227,7 +132,7 @@ private slots:
     {
         // Subject B is on the cover page but the civil state is single; dependant 1 has a name and no number.
         open({true, QString(), {}});
-        Find<QLineEdit>(cover(), "NomeC")->setText("FILHO");
+        test::Find<QLineEdit>(cover(), "NomeC")->setText("FILHO");
         const std::vector<std::pair<const char *, const char *>> stored = {
             {"Agregado/EstCivil", "1"}, {"AB/201_B", "70"},          {"AA/SujB_Total", "70"}, {"AC/201_C", "30"},
             {"AA/SujC_Total", "30"},    {"AA/201_A", "10"},          {"AA/SujA_Total", "999"}};
@@ -238,7 +143,7 @@ private slots:
         doc().flush();
         main->setModified(false);
         auto *form = openForm<TFCatAH>("sbtnA");
-        Snap(form, "categorias_ah_colunas");
+        test::Snap(form, "categorias_ah_colunas");
         // B greyed with its stored values.
         QVERIFY(!form->amount("C201_B")->isEnabled());
         QCOMPARE(form->amount("C201_B")->value(), 70.0);
@@ -309,7 +214,7 @@ private slots:
         QVERIFY(!form->previousYearsButton()->isChecked());
         // Closed without a change: nothing written, not even the flag.
         const DialogRunner old = SetDialogRunner([](QDialog &d) {
-            Find<QPushButton>(&d, "btnTerminar")->click();
+            test::Find<QPushButton>(&d, "btnTerminar")->click();
             return d.result();
         });
         form->previousYearsButton()->click();
@@ -319,13 +224,13 @@ private slots:
 
         double maximum = 0, step = 0;
         SetDialogRunner([&maximum, &step](QDialog &d) {
-            Snap(&d, "anos_anteriores");
-            Find<TNFCurrencyEdit>(&d, "edtHBVal")->setValue(500);
-            auto *years = Find<QDoubleSpinBox>(&d, "edtHBAnos");
+            test::Snap(&d, "anos_anteriores");
+            test::Find<TNFCurrencyEdit>(&d, "edtHBVal")->setValue(500);
+            auto *years = test::Find<QDoubleSpinBox>(&d, "edtHBAnos");
             maximum = years->maximum();
             step = years->singleStep();
             years->setValue(2.5);
-            Find<QPushButton>(&d, "btnTerminar")->click();
+            test::Find<QPushButton>(&d, "btnTerminar")->click();
             return d.result();
         });
         form->previousYearsButton()->click();
@@ -348,16 +253,16 @@ private slots:
     {
         open();
         auto *form = openForm<TFAbatDed>("sbtnDed");
-        Snap(form, "abatimentos");
-        type(Find<TNFCurrencyEdit>(form, "Ed229"), "100");
-        type(Find<TNFCurrencyEdit>(form, "Ed240"), "50,25");
-        focus(Find<TNFCurrencyEdit>(form, "Ed230"));
+        test::Snap(form, "abatimentos");
+        type(test::Find<TNFCurrencyEdit>(form, "Ed229"), "100");
+        type(test::Find<TNFCurrencyEdit>(form, "Ed240"), "50,25");
+        focus(test::Find<TNFCurrencyEdit>(form, "Ed230"));
         QCOMPARE(form->total()->value(), 150.25);
         QVERIFY(form->total()->isReadOnly());
 
-        auto *sim = Find<QCheckBox>(form, "chkObito");
-        auto *subject = Find<QComboBox>(form, "cbASuj");
-        auto *rend = Find<TNFCurrencyEdit>(form, "edtARend");
+        auto *sim = test::Find<QCheckBox>(form, "chkObito");
+        auto *subject = test::Find<QComboBox>(form, "cbASuj");
+        auto *rend = test::Find<TNFCurrencyEdit>(form, "edtARend");
         QVERIFY(!subject->isEnabled() && !rend->isEnabled());
         sim->setChecked(true);
         QVERIFY(subject->isEnabled() && rend->isEnabled());
@@ -368,8 +273,8 @@ private slots:
         QCOMPARE(rend->value(), 0.0);
         sim->setChecked(true);
         subject->setCurrentIndex(0);
-        Find<TNFCurrencyEdit>(form, "edtHCont")->setValue(20);
-        Find<QSpinBox>(form, "seNumDepsEdu")->setValue(2);
+        test::Find<TNFCurrencyEdit>(form, "edtHCont")->setValue(20);
+        test::Find<QSpinBox>(form, "seNumDepsEdu")->setValue(2);
         closeForm(form);
         QCOMPARE(doc().readAmount("Abatimentos", "229"), 100.0);
         QCOMPARE(doc().readAmount("Abatimentos", "241"), 150.25);
@@ -396,8 +301,8 @@ private slots:
         QVERIFY(!doc().readBool("Agregado", "DadosAbatDed", true));
 
         form = openForm<TFAbatDed>("sbtnDed");
-        Find<QCheckBox>(form, "chkObito")->setChecked(true);
-        Find<TNFCurrencyEdit>(form, "edtACont")->setValue(5);
+        test::Find<QCheckBox>(form, "chkObito")->setChecked(true);
+        test::Find<TNFCurrencyEdit>(form, "edtACont")->setValue(5);
         closeForm(form);
         QVERIFY(doc().readBool("Agregado", "DadosAbatDed"));
     }
@@ -423,12 +328,12 @@ private slots:
                 doc().writeString("Agregado", "Acores", c.acores);
             doc().flush();
             auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
-            const QList<QRadioButton *> items = Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
+            const QList<QRadioButton *> items = test::Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
             QVERIFY(items[c.expected]->isChecked());
             QCOMPARE(doc().readInteger("Agregado", "DomFiscal", -1), c.expected);
             QVERIFY(!doc().valueExists("Agregado", "Acores"));
             QVERIFY(doc().readBool("Agregado", "DadosAgreg"));
-            QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->isEnabled());
+            QVERIFY(test::Find<QLineEdit>(form, "edtNFC_RepEstr")->isEnabled());
             closeForm(form);
         }
     }
@@ -437,22 +342,22 @@ private slots:
     {
         open();
         auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
-        Snap(form, "informacoes_gerais");
+        test::Snap(form, "informacoes_gerais");
         QVERIFY(!cover()->isVisible());
 
         // The tax office lookup fills the municipality; an unknown code shows "< não existe >".
-        auto *code = Find<QLineEdit>(form, "edtCodRepFin");
-        auto *missing = Find<QLabel>(form, "lblNaoExiste");
+        auto *code = test::Find<QLineEdit>(form, "edtCodRepFin");
+        auto *missing = test::Find<QLabel>(form, "lblNaoExiste");
         type(code, "9x99");
         QCOMPARE(code->text(), QString("999"));
         type(code, "9999");
-        focus(Find<QLineEdit>(form, "edtRua"));
+        focus(test::Find<QLineEdit>(form, "edtRua"));
         QVERIFY(missing->isVisible());
-        QVERIFY(Find<QLineEdit>(form, "edtConcRepFin")->text().isEmpty());
+        QVERIFY(test::Find<QLineEdit>(form, "edtConcRepFin")->text().isEmpty());
         type(code, "0019");
-        focus(Find<QLineEdit>(form, "edtRua"));
+        focus(test::Find<QLineEdit>(form, "edtRua"));
         QVERIFY(!missing->isVisible());
-        QCOMPARE(Find<QLineEdit>(form, "edtConcRepFin")->text(), QString("AGUEDA"));
+        QCOMPARE(test::Find<QLineEdit>(form, "edtConcRepFin")->text(), QString("AGUEDA"));
 
         // The list on F2 chooses a code.
         const DialogRunner old = SetDialogRunner([](QDialog &d) {
@@ -470,37 +375,37 @@ private slots:
         QVERIFY(code->text() != QString("0019"));
 
         // Bank account number: after "?" nothing more; a wrong number warns and is kept.
-        auto *nib = Find<QLineEdit>(form, "edtNIB");
+        auto *nib = test::Find<QLineEdit>(form, "edtNIB");
         type(nib, "?1.");
         QCOMPARE(nib->text(), QString("?"));
         messages.clear();
-        focus(Find<QLineEdit>(form, "edtRua"));
+        focus(test::Find<QLineEdit>(form, "edtRua"));
         QVERIFY(messages.texts().isEmpty());
         type(nib, "00350123000012345678");
-        focus(Find<QLineEdit>(form, "edtRua"));
+        focus(test::Find<QLineEdit>(form, "edtRua"));
         QCOMPARE(messages.texts(), QStringList{"\n\rNIB possivelmente incorreto."});
         QCOMPARE(nib->text(), QString("00350123000012345678"));
 
         // An ascendant's number is checked when left.
         messages.clear();
-        type(Find<QLineEdit>(form, "edtAscNFC1"), "123456780");
-        focus(Find<QLineEdit>(form, "edtAscNFC2"));
+        type(test::Find<QLineEdit>(form, "edtAscNFC1"), "123456780");
+        focus(test::Find<QLineEdit>(form, "edtAscNFC2"));
         QCOMPARE(messages.texts(), QStringList{"\rNº de Contribuinte possivelmente inválido."});
 
         // Telephone and counts.
-        type(Find<QLineEdit>(form, "edtTelefone"), "21-555/12a");
-        QCOMPARE(Find<QLineEdit>(form, "edtTelefone")->text(), QString("21-555/12"));
-        auto *deps = Find<QSpinBox>(form, "seDepsNaoDefs");
+        type(test::Find<QLineEdit>(form, "edtTelefone"), "21-555/12a");
+        QCOMPARE(test::Find<QLineEdit>(form, "edtTelefone")->text(), QString("21-555/12"));
+        auto *deps = test::Find<QSpinBox>(form, "seDepsNaoDefs");
         QCOMPARE(deps->maximum(), 15);
         QCOMPARE(deps->minimum(), 0);
         deps->setValue(2);
 
         // The postal code is stored as its digits.
-        auto *postal = Find<QLineEdit>(form, "edtCPostal");
+        auto *postal = test::Find<QLineEdit>(form, "edtCPostal");
         focus(postal);
         postal->setCursorPosition(0);
         QTest::keyClicks(postal, "37505");
-        type(Find<QLineEdit>(form, "edtCPLocal"), "AGUEDA");
+        type(test::Find<QLineEdit>(form, "edtCPLocal"), "AGUEDA");
 
         // "&Terminar": No stops at the postal code; Yes goes on and the form closes.
         messages.clear();
@@ -558,21 +463,21 @@ private slots:
         QCOMPARE(list.chosenCode(), QString("0019")); // the position is kept
 
         // Choosing "&Estrangeiro" moves to the representative's number, and "&Terminar" then asks for it.
-        const QList<QRadioButton *> items = Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
+        const QList<QRadioButton *> items = test::Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>();
         items[3]->click();
-        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
-        Find<QLineEdit>(form, "edtCodRepFin")->setText("0019");
-        Find<QLineEdit>(form, "edtConcRepFin")->setText("AGUEDA");
-        Find<QLineEdit>(form, "CPostal")->setText("3750");
-        QCOMPARE(Find<QLineEdit>(form, "edtCPostal")->text(), QString("3750-"));
-        Find<QLineEdit>(form, "edtCPLocal")->setText("AGUEDA");
+        QVERIFY(test::Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        test::Find<QLineEdit>(form, "edtCodRepFin")->setText("0019");
+        test::Find<QLineEdit>(form, "edtConcRepFin")->setText("AGUEDA");
+        test::Find<QLineEdit>(form, "CPostal")->setText("3750");
+        QCOMPARE(test::Find<QLineEdit>(form, "edtCPostal")->text(), QString("3750-"));
+        test::Find<QLineEdit>(form, "edtCPLocal")->setText("AGUEDA");
         messages.clear();
         messages.answer(MessageButton::No);
         form->finishButton()->click();
         QCOMPARE(messages.texts(),
                  QStringList{"\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?"});
         QVERIFY(form->isVisible());
-        QVERIFY(Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
+        QVERIFY(test::Find<QLineEdit>(form, "edtNFC_RepEstr")->hasFocus());
         closeForm(form);
         QCOMPARE(doc().readInteger("Agregado", "DomFiscal"), 3);
         QCOMPARE(doc().readString("Agregado", "CPostal"), QString("3750"));
@@ -583,17 +488,17 @@ private slots:
         data->representatives().insert({{"Num_Cont", NifB}, {"Nome", "CONTABILISTA LDA"}});
         open();
         auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
-        type(Find<QLineEdit>(form, "edtNFC_Rep"), NifB + "x");
-        QCOMPARE(Find<QLineEdit>(form, "edtNFC_Rep")->text(), NifB);
-        Find<QLineEdit>(form, "edtNIB")->setFocus(Qt::TabFocusReason);
+        type(test::Find<QLineEdit>(form, "edtNFC_Rep"), NifB + "x");
+        QCOMPARE(test::Find<QLineEdit>(form, "edtNFC_Rep")->text(), NifB);
+        test::Find<QLineEdit>(form, "edtNIB")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QLineEdit>(form, "edtNome_Rep")->text(), QString("CONTABILISTA LDA"));
+        QCOMPARE(test::Find<QLineEdit>(form, "edtNome_Rep")->text(), QString("CONTABILISTA LDA"));
         QVERIFY(form->finishButton()->hasFocus());
 
         Settings::instance().writeMachine("NFC_RE", "987654321");
-        Find<QPushButton>(form, "btnRepEstr")->click();
-        QCOMPARE(Find<QLineEdit>(form, "edtNFC_RepEstr")->text(), QString("987654321"));
-        QCOMPARE(Find<QLineEdit>(form, "edtNome_RepEstr")->text(), QString(""));
+        test::Find<QPushButton>(form, "btnRepEstr")->click();
+        QCOMPARE(test::Find<QLineEdit>(form, "edtNFC_RepEstr")->text(), QString("987654321"));
+        QCOMPARE(test::Find<QLineEdit>(form, "edtNome_RepEstr")->text(), QString(""));
         closeForm(form);
         QCOMPARE(doc().readString("Agregado", "Nome_Rep"), QString("CONTABILISTA LDA"));
         QCOMPARE(doc().readString("Agregado", "NFC_RepEstr"), QString("987654321"));
@@ -613,7 +518,7 @@ private slots:
             h.married = c.married;
             open(h);
             auto *form = openForm<TFAgregInfoGeral>("btnInfoAgreg");
-            Find<QGroupBox>(form, "rgEstCivil")->findChildren<QRadioButton *>()[c.chosen]->click();
+            test::Find<QGroupBox>(form, "rgEstCivil")->findChildren<QRadioButton *>()[c.chosen]->click();
             messages.clear();
             QPointer<TFAgregInfoGeral> p(form);
             closeForm(form);
@@ -652,10 +557,10 @@ private slots:
                      {QDate(), 0, "Idade em 01-01-2001", false}};
         for (const auto &c : cases) {
             const DialogRunner old = SetDialogRunner([&c](QDialog &d) {
-                Find<QLabel>(&d, "lblSujeito")->text() == "Idade do Sujeito Passivo A" ? void() : qFatal("subject");
-                Snap(&d, "idade");
-                Find<TDateEdit>(&d, "edtDataNasc")->setDate(c.date);
-                Find<QPushButton>(&d, "btnTerminar")->click();
+                test::Find<QLabel>(&d, "lblSujeito")->text() == "Idade do Sujeito Passivo A" ? void() : qFatal("subject");
+                test::Snap(&d, "idade");
+                test::Find<TDateEdit>(&d, "edtDataNasc")->setDate(c.date);
+                test::Find<QPushButton>(&d, "btnTerminar")->click();
                 return d.result();
             });
             coverButton("btnIdadeA")->click();
@@ -695,12 +600,12 @@ private slots:
             d.show();
             d.activateWindow();
             QTest::qWaitForWindowActive(&d);
-            auto *date = Find<TDateEdit>(&d, "edtDataNasc");
+            auto *date = test::Find<TDateEdit>(&d, "edtDataNasc");
             date->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
             QTest::keyClicks(date, typed);
             kept = date->text();
-            Find<QPushButton>(&d, "btnTerminar")->click();
+            test::Find<QPushButton>(&d, "btnTerminar")->click();
             QCoreApplication::processEvents();
             accepted = d.result() == QDialog::Accepted;
             focusBack = !accepted && QTest::qWaitFor([date] { return date->hasFocus(); }, 2000);
@@ -746,18 +651,18 @@ private slots:
             d.show();
             d.activateWindow();
             QTest::qWaitForWindowActive(&d);
-            auto *date = Find<TDateEdit>(&d, "edtDataNasc");
+            auto *date = test::Find<TDateEdit>(&d, "edtDataNasc");
             date->setFocus(Qt::TabFocusReason);
             QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
             QCalendarWidget *calendar = date->calendar();
             if (!calendar)
                 return int(QDialog::Rejected);
-            Snap(calendar->window(), QStringLiteral("calendario_") + QTest::currentDataTag());
+            test::Snap(calendar->window(), QStringLiteral("calendario_") + QTest::currentDataTag());
             shownYear = calendar->yearShown();
             shownMonth = calendar->monthShown();
             emit calendar->activated(QDate(1966, 7, 20));
             picked = date->text();
-            Find<QPushButton>(&d, "btnTerminar")->click();
+            test::Find<QPushButton>(&d, "btnTerminar")->click();
             return d.result();
         });
         coverButton("btnIdadeA")->click();
@@ -801,13 +706,13 @@ private slots:
             d.show();
             d.activateWindow();
             QTest::qWaitForWindowActive(&d);
-            auto *box = Find<TNFCurrencyEdit>(&d, "edtAAVal");
+            auto *box = test::Find<TNFCurrencyEdit>(&d, "edtAAVal");
             QTest::qWaitFor([box] { return box->hasFocus(); });
             selected = box->selectedText();
             QTest::keyClicks(box, "16000");
             QTest::keyClick(box, Qt::Key_Tab);
             typed = box->value();
-            Find<QPushButton>(&d, "btnTerminar")->click();
+            test::Find<QPushButton>(&d, "btnTerminar")->click();
             return d.result();
         });
         doc().writeFloat("M3_Q13", "AAVal", 1500);
@@ -880,7 +785,7 @@ private slots:
                 if (!box->isReadOnly() || box->focusPolicy() == Qt::NoFocus)
                     box->setValue(box->isEnabled() ? MaxAmount : 0);
             }
-            Snap(form, name + "_" + tag);
+            test::Snap(form, name + "_" + tag);
             for (TNFCurrencyEdit *box : boxes)
                 QVERIFY2(box->width() >= box->wholeAmountWidth(), qPrintable(box->objectName()));
         };
@@ -894,7 +799,7 @@ private slots:
             // The dialog fits the screen; its end button is in sight.
             const QRect area = d.screen()->availableGeometry();
             dialogFits = d.frameGeometry().width() <= area.width()
-                && Find<QPushButton>(&d, "btnTerminar")->geometry().right() < d.width();
+                && test::Find<QPushButton>(&d, "btnTerminar")->geometry().right() < d.width();
             return int(QDialog::Rejected);
         });
         catAH->previousYearsButton()->click();
@@ -921,16 +826,16 @@ private slots:
             type(catAH->amount(t.control), t.text);
         closeForm(catAH);
         auto *abat = openForm<TFAbatDed>("sbtnDed");
-        type(Find<TNFCurrencyEdit>(abat, "Ed230"), "1200");
-        type(Find<TNFCurrencyEdit>(abat, "Ed232"), "800");
-        type(Find<TNFCurrencyEdit>(abat, "Ed234"), "2500");
-        Find<QSpinBox>(abat, "seNumDepsEdu")->setValue(1);
+        type(test::Find<TNFCurrencyEdit>(abat, "Ed230"), "1200");
+        type(test::Find<TNFCurrencyEdit>(abat, "Ed232"), "800");
+        type(test::Find<TNFCurrencyEdit>(abat, "Ed234"), "2500");
+        test::Find<QSpinBox>(abat, "seNumDepsEdu")->setValue(1);
         closeForm(abat);
         const double shown = main->lastResult();
         QVERIFY(shown != 0);
 
         // The same return written key by key.
-        IniFile expected(dir->path() + "/expected.irs");
+        IniFile expected(f.workspacePath() + "/expected.irs");
         ConvertDocument(expected);
         const std::vector<std::pair<const char *, const char *>> keys = {
             {"Agregado/EstCivil", "0"},      {"Agregado/DomFiscal", "0"},     {"Agregado/NFC_A", "123456789"},

@@ -123,6 +123,7 @@ public:
     }
 
     TFMain *main() const { return main_.get(); }
+    QString workspacePath() const { return workspace_->path(); }
     DataModule *data() const { return data_.get(); }
     IniFile &doc() const { return data_->document(); }
     CoverPageWidget *cover() const { return main_->coverPage(); }
