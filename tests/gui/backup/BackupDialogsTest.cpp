@@ -1,5 +1,6 @@
 // The backup and restore commands through their windows, driven without blocking: the modal runner, the
 // folder chooser and the mount table are replaced, message boxes are scripted.
+#include "TestSupport.h"
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
 #include "backup/BackupFile.h"
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -67,7 +67,7 @@ class BackupDialogsTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir *dir = nullptr;
+    test::TestWorkspace *dir = nullptr;
     DataModule *data = nullptr;
     TFMain *main = nullptr;
     ScriptedMessages messages;
@@ -104,9 +104,7 @@ private:
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        qputenv("TAVESSA_SETTINGS_DIR", (dir->path() + "/settings").toUtf8());
-        Settings::resetInstance();
+        dir = new test::TestWorkspace;
         messages.clear();
         previous = InstallMessageService(&messages);
         QDir().mkpath(media());

@@ -1,5 +1,6 @@
 // The results screen "Cálculos" and its print dialog, filled from real engine runs.
 
+#include "TestSupport.h"
 #include "store/DataModule.h"
 #include "document/IniFile.h"
 #include "app/MessageService.h"
@@ -102,7 +103,7 @@ class CalculosFormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> settingsDir;
+    std::unique_ptr<test::TestWorkspace> workspace;
     ScriptedMessages messages;
     MessageService *previous = nullptr;
     ResultsPrintHooks savedHooks;
@@ -111,9 +112,7 @@ private:
 private slots:
     void initTestCase()
     {
-        settingsDir = std::make_unique<QTemporaryDir>();
-        qputenv("TAVESSA_SETTINGS_DIR", settingsDir->path().toUtf8());
-        Settings::resetInstance();
+        workspace = std::make_unique<test::TestWorkspace>();
         savedHooks = ResultsPrinting();
         savedRunner = CalculationResultsRunner();
     }
