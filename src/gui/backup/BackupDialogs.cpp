@@ -193,82 +193,71 @@ void DestinationList::chooseFolder()
 
 // ---------------------------------------------------------------------------------------------------------
 
-TBackupDialog::TBackupDialog(const BackupRequest &request, QWidget *parent)
-    : QDialog(parent), request_(request), operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
+ArchiveRunDialog::ArchiveRunDialog(const QString &objectName, const QString &title, const QString &placeCaption,
+                                   const QString &cancelQuestion, QWidget *parent)
+    : QDialog(parent), cancelQuestion_(cancelQuestion)
 {
-    setObjectName(QStringLiteral("TBackupDialog"));
-    setWindowTitle(QStringLiteral("Copias de Segurança"));
+    setObjectName(objectName);
+    setWindowTitle(title);
     setModal(true);
-
     auto *layout = new QVBoxLayout(this);
-    auto *destinationRow = new QHBoxLayout;
-    destinationRow->addWidget(new QLabel(QStringLiteral("Destino:"), this));
-    destinations_ = new DestinationList(operation_.probe(), this);
-    destinationRow->addWidget(destinations_, 1);
-    layout->addLayout(destinationRow);
+    placeRow_ = new QHBoxLayout;
+    placeRow_->addWidget(new QLabel(placeCaption, this));
+    layout->addLayout(placeRow_);
     gbEvolucao_ = progressGroup(this, &lblFicheiro_, &pbTotal_);
     layout->addWidget(gbEvolucao_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnIniciar_ = button(QStringLiteral("&Iniciar"), QStringLiteral("Iniciar copia de segurança"), QStringLiteral("btnIniciar"), this);
-    btnIniciar_->setDefault(true);
+    buttons_ = new QHBoxLayout;
+    layout->addLayout(buttons_);
+}
+
+void ArchiveRunDialog::finish(const DestinationProbe &probe, TBackupFile &component)
+{
+    component_ = &component;
+    places_ = new DestinationList(probe, this);
+    placeRow_->addWidget(places_, 1);
     btnCancelar_ = button(QStringLiteral("&Cancelar"), QStringLiteral("Cancelar operação"), QStringLiteral("btnCancelar"), this);
-    buttons->addWidget(btnIniciar_);
-    buttons->addWidget(btnCancelar_);
-    layout->addLayout(buttons);
-
-    // A system folder remembered from an earlier default is no choice to repeat.
-    const QString last = LastBackupDestination();
-    if (IsSystemFolder(last) || !destinations_->select(last))
-        destinations_->selectDefault();
-
-    operation_.component().OnProgress = [this](const QString &fileName, int percent, bool &) {
+    buttons_->addWidget(btnCancelar_);
+    connect(btnCancelar_, &QPushButton::clicked, this, &ArchiveRunDialog::cancelOrClose);
+    component_->OnProgress = [this](const QString &fileName, int percent, bool &) {
         lblFicheiro_->setText(elidedName(lblFicheiro_, fileName));
         pbTotal_->setValue(percent);
         emit progressed(fileName, percent);
     };
-    connect(btnIniciar_, &QPushButton::clicked, this, &TBackupDialog::start);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TBackupDialog::cancelOrClose);
 }
 
-void TBackupDialog::start()
+bool ArchiveRunDialog::run(const std::function<bool()> &prepare, const std::function<bool()> &execute,
+                           const QList<QWidget *> &controls)
 {
-    if (busy())
-        return;
-    const Destination destination = destinations_->current();
-    btnIniciar_->setEnabled(false);
-    destinations_->setEnabled(false);
-    bool ok = operation_.prepare(request_, destination);
+    for (QWidget *w : controls)
+        w->setEnabled(false);
+    bool ok = prepare();
     if (ok) {
         WaitCursor wait;
-        ok = operation_.execute();
+        ok = execute();
     }
     pbTotal_->setValue(0);
     lblFicheiro_->clear();
-    if (!destination.path.isEmpty())
-        RememberBackupDestination(destination.path);
-    btnIniciar_->setEnabled(true);
-    destinations_->setEnabled(true);
-    if (ok)
-        accept();
+    for (QWidget *w : controls)
+        w->setEnabled(true);
+    return ok;
 }
 
-void TBackupDialog::cancelOrClose()
+void ArchiveRunDialog::cancelOrClose()
 {
     if (!busy()) {
         QDialog::reject();
         return;
     }
-    if (Ask(QStringLiteral("Abortar copia de Segurança ?")))
-        operation_.component().Cancel();
+    if (Ask(cancelQuestion_))
+        component_->Cancel();
 }
 
-void TBackupDialog::reject()
+void ArchiveRunDialog::reject()
 {
-    cancelOrClose(); // Esc while a backup runs asks, as the button does
+    cancelOrClose(); // Esc while the archive is busy asks, as the button does
 }
 
-void TBackupDialog::closeEvent(QCloseEvent *event)
+void ArchiveRunDialog::closeEvent(QCloseEvent *event)
 {
     if (busy()) {
         event->ignore();
@@ -280,65 +269,69 @@ void TBackupDialog::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------------------------------------------------
 
-TRestoreDialog::TRestoreDialog(const QString &baseName, const QString &destinationFolder, bool fullPath, QWidget *parent)
-    : QDialog(parent), operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
+TBackupDialog::TBackupDialog(const BackupRequest &request, QWidget *parent)
+    : ArchiveRunDialog(QStringLiteral("TBackupDialog"), QStringLiteral("Copias de Segurança"), QStringLiteral("Destino:"),
+                       QStringLiteral("Abortar copia de Segurança ?"), parent),
+      request_(request), operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
 {
-    setObjectName(QStringLiteral("TRestoreDialog"));
-    setWindowTitle(QStringLiteral("Reposição  de Segurança"));
-    setModal(true);
+    buttonRow()->addStretch();
+    btnIniciar_ = button(QStringLiteral("&Iniciar"), QStringLiteral("Iniciar copia de segurança"), QStringLiteral("btnIniciar"), this);
+    btnIniciar_->setDefault(true);
+    buttonRow()->addWidget(btnIniciar_);
+    finish(operation_.probe(), operation_.component());
+
+    // A system folder remembered from an earlier default is no choice to repeat.
+    const QString last = LastBackupDestination();
+    if (IsSystemFolder(last) || !destinations()->select(last))
+        destinations()->selectDefault();
+    connect(btnIniciar_, &QPushButton::clicked, this, &TBackupDialog::start);
+}
+
+void TBackupDialog::start()
+{
+    if (busy())
+        return;
+    const Destination destination = destinations()->current();
+    const bool ok = run([&] { return operation_.prepare(request_, destination); }, [&] { return operation_.execute(); },
+                        {btnIniciar_, destinations()});
+    if (!destination.path.isEmpty())
+        RememberBackupDestination(destination.path);
+    if (ok)
+        accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TRestoreDialog::TRestoreDialog(const QString &baseName, const QString &destinationFolder, bool fullPath, QWidget *parent)
+    : ArchiveRunDialog(QStringLiteral("TRestoreDialog"), QStringLiteral("Reposição  de Segurança"), QStringLiteral("Origem:"),
+                       QStringLiteral("Abortar reposição de Segurança ?\n\nATENÇÃO! Uma reposição incomplecta pode destruir dados.!"),
+                       parent),
+      operation_(BackupHooks().probe ? BackupHooks().probe() : DestinationProbe())
+{
     operation_.baseName = baseName;
     operation_.destinationFolder = destinationFolder;
     operation_.fullPath = fullPath;
 
-    auto *layout = new QVBoxLayout(this);
-    auto *originRow = new QHBoxLayout;
-    originRow->addWidget(new QLabel(QStringLiteral("Origem:"), this));
-    origins_ = new DestinationList(operation_.probe(), this);
-    originRow->addWidget(origins_, 1);
-    layout->addLayout(originRow);
-    gbEvolucao_ = progressGroup(this, &lblFicheiro_, &pbTotal_);
-    layout->addWidget(gbEvolucao_);
-    auto *buttons = new QHBoxLayout;
     btnVer_ = button(QStringLiteral("&Ver"), QStringLiteral("Ver conteúdo de segurança "), QStringLiteral("btnVer"), this);
-    buttons->addWidget(btnVer_);
-    buttons->addStretch();
+    buttonRow()->addWidget(btnVer_);
+    buttonRow()->addStretch();
     btnRepor_ = button(QStringLiteral("&Repor"), QStringLiteral("Repor segurança"), QStringLiteral("btnRepor"), this);
     btnRepor_->setDefault(true);
-    btnCancelar_ = button(QStringLiteral("&Cancelar"), QStringLiteral("Cancelar operação"), QStringLiteral("btnCancelar"), this);
-    buttons->addWidget(btnRepor_);
-    buttons->addWidget(btnCancelar_);
-    layout->addLayout(buttons);
+    buttonRow()->addWidget(btnRepor_);
+    finish(operation_.probe(), operation_.component());
 
-    if (!origins_->select(LastBackupDestination()))
-        origins_->selectDefault();
-
-    operation_.component().OnProgress = [this](const QString &fileName, int percent, bool &) {
-        lblFicheiro_->setText(elidedName(lblFicheiro_, fileName));
-        pbTotal_->setValue(percent);
-        emit progressed(fileName, percent);
-    };
+    if (!origins()->select(LastBackupDestination()))
+        origins()->selectDefault();
     connect(btnRepor_, &QPushButton::clicked, this, &TRestoreDialog::restore);
     connect(btnVer_, &QPushButton::clicked, this, &TRestoreDialog::view);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TRestoreDialog::cancelOrClose);
 }
 
 void TRestoreDialog::restore()
 {
     if (busy())
         return;
-    btnRepor_->setEnabled(false);
-    btnVer_->setEnabled(false);
-    origins_->setEnabled(false);
-    bool ok = operation_.prepare(origins_->current());
-    if (ok) {
-        WaitCursor wait;
-        ok = operation_.execute();
-    }
-    pbTotal_->setValue(0);
-    lblFicheiro_->clear();
-    btnRepor_->setEnabled(true);
-    btnVer_->setEnabled(true);
-    origins_->setEnabled(true);
+    const bool ok = run([&] { return operation_.prepare(origins()->current()); }, [&] { return operation_.execute(); },
+                        {btnRepor_, btnVer_, origins()});
     if (ok)
         accept();
 }
@@ -348,32 +341,10 @@ void TRestoreDialog::view()
     if (busy())
         return;
     ArchiveSummary summary;
-    if (!operation_.contents(origins_->current(), &summary))
+    if (!operation_.contents(origins()->current(), &summary))
         return;
     TVerBackup window(summary, this);
     BackupHooks().runModal(window);
-}
-
-void TRestoreDialog::cancelOrClose()
-{
-    if (!busy()) {
-        QDialog::reject();
-        return;
-    }
-    if (Ask(QStringLiteral("Abortar reposição de Segurança ?\n\nATENÇÃO! Uma reposição incomplecta pode destruir dados.!")))
-        operation_.component().Cancel();
-}
-
-void TRestoreDialog::reject() { cancelOrClose(); }
-
-void TRestoreDialog::closeEvent(QCloseEvent *event)
-{
-    if (busy()) {
-        event->ignore();
-        cancelOrClose();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -52,75 +53,84 @@ private:
     std::vector<Destination> destinations_;
 };
 
+// What the backup and restore dialogs share: the place to use (destination or origin) with its caption, the
+// progress of the file being copied, the button row ending in "&Cancelar", and the archive component's busy
+// state, which turns Cancel, Esc and the close box into the question that stops it.
+class ArchiveRunDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLabel *fileLabel() const { return lblFicheiro_; }
+    QProgressBar *progressBar() const { return pbTotal_; }
+    QPushButton *cancelButton() const { return btnCancelar_; }
+    bool busy() const { return component_ && component_->Busy(); }
+
+    void cancelOrClose();
+    void reject() override;
+
+signals:
+    void progressed(const QString &fileName, int percent);
+
+protected:
+    ArchiveRunDialog(const QString &objectName, const QString &title, const QString &placeCaption,
+                     const QString &cancelQuestion, QWidget *parent);
+
+    DestinationList *places() const { return places_; }
+    // The row of buttons; "&Cancelar" is added last by finish().
+    QHBoxLayout *buttonRow() const { return buttons_; }
+    // Once the operation exists: the list of places from its probe, "&Cancelar", its component's progress.
+    void finish(const DestinationProbe &probe, TBackupFile &component);
+    // Runs one operation with the controls disabled; the progress is cleared afterwards.
+    bool run(const std::function<bool()> &prepare, const std::function<bool()> &execute, const QList<QWidget *> &controls);
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TBackupFile *component_ = nullptr;
+    QString cancelQuestion_;
+    QHBoxLayout *placeRow_;
+    DestinationList *places_ = nullptr;
+    QGroupBox *gbEvolucao_;
+    QLabel *lblFicheiro_;
+    QProgressBar *pbTotal_;
+    QHBoxLayout *buttons_;
+    QPushButton *btnCancelar_ = nullptr;
+};
+
 // "Copias de Segurança": the destination and the progress of one backup.
-class TBackupDialog : public QDialog {
+class TBackupDialog : public ArchiveRunDialog {
     Q_OBJECT
 public:
     TBackupDialog(const BackupRequest &request, QWidget *parent = nullptr);
 
-    DestinationList *destinations() const { return destinations_; }
+    DestinationList *destinations() const { return places(); }
     QPushButton *startButton() const { return btnIniciar_; }
-    QPushButton *cancelButton() const { return btnCancelar_; }
-    QLabel *fileLabel() const { return lblFicheiro_; }
-    QProgressBar *progressBar() const { return pbTotal_; }
     BackupOperation &operation() { return operation_; }
-    bool busy() const { return operation_.component().Busy(); }
 
     void start();
-    void cancelOrClose();
-    void reject() override;
-
-signals:
-    void progressed(const QString &fileName, int percent);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     BackupRequest request_;
-    mutable BackupOperation operation_;
-    DestinationList *destinations_;
-    QGroupBox *gbEvolucao_;
-    QLabel *lblFicheiro_;
-    QProgressBar *pbTotal_;
+    BackupOperation operation_;
     QPushButton *btnIniciar_;
-    QPushButton *btnCancelar_;
 };
 
 // "Reposição  de Segurança": the origin and the progress of one restore, and the contents of the archive.
-class TRestoreDialog : public QDialog {
+class TRestoreDialog : public ArchiveRunDialog {
     Q_OBJECT
 public:
     TRestoreDialog(const QString &baseName, const QString &destinationFolder, bool fullPath, QWidget *parent = nullptr);
 
-    DestinationList *origins() const { return origins_; }
+    DestinationList *origins() const { return places(); }
     QPushButton *restoreButton() const { return btnRepor_; }
-    QPushButton *cancelButton() const { return btnCancelar_; }
     QPushButton *viewButton() const { return btnVer_; }
-    QLabel *fileLabel() const { return lblFicheiro_; }
-    QProgressBar *progressBar() const { return pbTotal_; }
     RestoreOperation &operation() { return operation_; }
-    bool busy() const { return operation_.component().Busy(); }
 
     void restore();
     void view();
-    void cancelOrClose();
-    void reject() override;
-
-signals:
-    void progressed(const QString &fileName, int percent);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    mutable RestoreOperation operation_;
-    DestinationList *origins_;
-    QGroupBox *gbEvolucao_;
-    QLabel *lblFicheiro_;
-    QProgressBar *pbTotal_;
+    RestoreOperation operation_;
     QPushButton *btnRepor_;
-    QPushButton *btnCancelar_;
     QPushButton *btnVer_;
 };
 
