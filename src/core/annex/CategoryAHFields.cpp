@@ -27,25 +27,39 @@ QString CategoryAHSection(int box, QChar subject)
     return QStringLiteral("Ded_Esp_") + subject;
 }
 
-std::vector<FieldSpec> CategoryAHFields()
+Quadro CategoryAHQuadro()
 {
-    std::vector<FieldSpec> rows;
-    for (const int box : CategoryAHBoxes()) {
-        // "%1" is the subject letter; the section's prefix follows the box.
-        const QString section = CategoryAHSection(box, QLatin1Char('%')).replace(QLatin1String("%"), QLatin1String("%1"));
-        rows.push_back({QStringLiteral("C%1_%2").arg(box).arg(QLatin1String("%1")), section,
-                        QStringLiteral("%1_%2").arg(box).arg(QLatin1String("%1"))});
+    const QString work = QStringLiteral("Trabalho Dependente");
+    const QString pensions = QStringLiteral("Pensões");
+    const struct {
+        int box;
+        const char *caption;
+    } rows[] = {
+        {201, "Rendimentos Brutos "},        {202, "Gratificações "},           {203, "Retenções na fonte "},
+        {204, "Contrib. protecção social "}, {205, "Ind. por rescisão contrato "}, {206, "Quotizações Sindicais "},
+        {207, "Contrib. planos pensões "},   {208, "Ordens + form. profissional"}, {209, "Desp. Valor. Prof. Juízes"},
+        {210, "Seg. prof. desgaste rápido "}, {211, "Rendimentos Brutos "},     {212, "Rendas temp. e vitalícias"},
+        {213, "Retenções na fonte "},        {214, "Contrib. protecção social "}, {215, "Quotizações Sindicais "},
+    };
+    Quadro q;
+    q.number = QStringLiteral("12");
+    q.title = QStringLiteral("Englobamento de Rend de Trabalho Dependente (Cat A) e/ou Rend de Pensões (Cat H)");
+    q.subjects = Subjects;
+    for (const auto &r : rows) {
+        QuadroRow row = AmountBox(QString::number(r.box), QString::fromUtf8(r.caption), QStringLiteral("%1_%2").arg(r.box).arg(QLatin1String("%1")), true);
+        row.section = CategoryAHSection(r.box, QLatin1Char('%')).replace(QLatin1String("%"), QLatin1String("%1"));
+        row.group = r.box <= 210 ? work : pensions;
+        q.rows.push_back(row);
     }
-    return SubjectColumns(rows, Subjects, true);
+    q.controlSum.box = QStringLiteral("216");
+    q.controlSum.section = QStringLiteral("AA");
+    q.controlSum.key = QStringLiteral("Suj%1_Total");
+    return q;
 }
 
-std::vector<SumSpec> CategoryAHSums()
-{
-    std::vector<SumSpec> sums;
-    for (const QChar s : Subjects)
-        sums.push_back({QStringLiteral("Soma_") + s, QStringLiteral("AA"), QStringLiteral("Suj%1_Total").arg(s), SubjectColumnNumber(s)});
-    return sums;
-}
+std::vector<FieldSpec> CategoryAHFields() { return BindQuadro(CategoryAHQuadro()).fields; }
+
+std::vector<SumSpec> CategoryAHSums() { return BindQuadro(CategoryAHQuadro()).sums; }
 
 FlagSpec CategoryAHFlag() { return FlagSpec(section::Household, QStringLiteral("DadosCatAH")); }
 

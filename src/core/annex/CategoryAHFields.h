@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "Quadro.h"
 
 #include <QString>
 #include <vector>
@@ -16,9 +17,13 @@ class IniFile;
 std::vector<int> CategoryAHBoxes();
 // Where a box of a subject is kept: 201-203 in "A"+s, 211-213 in "H"+s, the specific deductions in "Ded_Esp_"+s.
 QString CategoryAHSection(int box, QChar subject);
-// Controls "C" + box + "_" + subject, keys box + "_" + subject; the control-sum group is the column (A=1 .. E=5).
+// Quadro 12 of the cover page: the boxes with their captions, grouped as employment and pensions, in a column
+// per subject, every box adding to the column's control sum (box 216, "Soma_A".."Soma_E" kept in
+// "AA"/"SujA_Total".."SujE_Total").
+Quadro CategoryAHQuadro();
+// Its binding: controls "C" + box + "_" + subject, keys box + "_" + subject; the control-sum group is the
+// column (A=1 .. E=5).
 std::vector<FieldSpec> CategoryAHFields();
-// "Soma_A".."Soma_E", kept in "AA"/"SujA_Total".."SujE_Total".
 std::vector<SumSpec> CategoryAHSums();
 // "Agregado"/"DadosCatAH": any amount of the form, control sums included, not 0.
 FlagSpec CategoryAHFlag();

@@ -2,13 +2,16 @@
 
 #include "CurrencyEdit.h"
 #include "DateEdit.h"
+#include "forms/FormPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -20,11 +23,12 @@ namespace {
 
 const QString HeadingStyle = QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; padding: 2px; }");
 
-// Grid columns: a group label, the box number, the caption, then per subject column the editor; a row drawn on
-// the previous row's line puts its text, box number and editor after that row's editor.
+// Grid columns: a group label, the caption, the box number, then the editors (in a grid of their own when the
+// quadro has a column per subject); a row drawn on the previous row's line puts its text, box number and editor
+// after that row's editor.
 constexpr int GroupColumn = 0;
-constexpr int BoxColumn = 1;
-constexpr int CaptionColumn = 2;
+constexpr int CaptionColumn = 1;
+constexpr int BoxColumn = 2;
 constexpr int FirstEditorColumn = 3;
 
 QLabel *BoxNumber(const QString &box, QWidget *parent)
@@ -95,51 +99,68 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto *heading = new QLabel(QStringLiteral("<b>Quadro %1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(quadro.number, quadro.title.toHtmlEscaped()), box);
+    auto *heading = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(quadro.number, quadro.title.toHtmlEscaped()), box);
     heading->setStyleSheet(HeadingStyle);
     layout->addWidget(heading);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    layout->addLayout(grid);
-
+    // With a column per subject the captions stay where they are and only the subjects' columns scroll
+    // sideways on a narrow screen; a single-column quadro is one grid.
     const bool perColumn = !quadro.subjects.isEmpty();
     const QString columns = QuadroColumns(quadro);
+    QWidget *captions = box;
+    QWidget *editors = box;
+    auto *left = new QGridLayout;
+    QGridLayout *right = left;
+    if (perColumn) {
+        captions = new QWidget(box);
+        captions->setObjectName(QStringLiteral("legendas"));
+        captions->setLayout(left);
+        editors = new QWidget(box);
+        editors->setObjectName(QStringLiteral("valores"));
+        right = new QGridLayout(editors);
+    }
+    for (QGridLayout *g : {left, right}) {
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(2);
+    }
+    const int firstEditor = perColumn ? 0 : FirstEditorColumn;
+
     int line = 0;
     if (perColumn) {
         for (int c = 0; c < columns.size(); ++c) {
-            auto *h = new QLabel(SubjectColumnHeading(columns[c]), box);
+            auto *h = new QLabel(SubjectColumnHeading(columns[c]), editors);
             h->setAlignment(Qt::AlignCenter);
-            grid->addWidget(h, line, FirstEditorColumn + c);
+            right->addWidget(h, line, c);
         }
         ++line;
     }
 
     int lastLine = -1;
-    int nextColumnOnLine = FirstEditorColumn;
+    int nextColumnOnLine = firstEditor;
+    int rowHeight = 0;
     QString group;
     int groupStart = 0;
-    bool anyGroup = false;
     auto closeGroup = [&](int endLine) {
         if (group.isEmpty() || endLine <= groupStart)
             return;
-        auto *l = new QLabel(group, box);
+        auto *l = new QLabel(group, captions);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         l->setStyleSheet(HeadingStyle);
-        grid->addWidget(l, groupStart, GroupColumn, endLine - groupStart, 1);
+        left->addWidget(l, groupStart, GroupColumn, endLine - groupStart, 1);
     };
 
     for (const QuadroRow &row : quadro.rows) {
         if (row.kind == QuadroRow::Kind::Heading) {
-            auto *h = new QLabel(row.caption, box);
+            closeGroup(line);
+            group.clear();
+            auto *h = new QLabel(row.caption, captions);
             QFont f = h->font();
             f.setBold(true);
             h->setFont(f);
-            grid->addWidget(h, line, BoxColumn, 1, -1);
+            left->addWidget(h, line, CaptionColumn, 1, perColumn ? 2 : -1);
             lastLine = line++;
-            nextColumnOnLine = FirstEditorColumn + int(columns.size());
             continue;
         }
         const bool onPreviousLine = row.sameLine && lastLine >= 0 && !perColumn;
@@ -148,26 +169,25 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
             closeGroup(line);
             group = row.group;
             groupStart = line;
-            anyGroup = anyGroup || !group.isEmpty();
         }
-        int column = onPreviousLine ? nextColumnOnLine : FirstEditorColumn;
+        int column = onPreviousLine ? nextColumnOnLine : firstEditor;
         if (onPreviousLine) {
             const QString text = row.derivation.kind == Derivation::Kind::Rate ? RateText(row.derivation.rate) : row.caption;
-            grid->addWidget(new QLabel(text, box), at, column++);
+            left->addWidget(new QLabel(text, box), at, column++);
             if (!row.box.isEmpty())
-                grid->addWidget(BoxNumber(row.box, box), at, column);
+                left->addWidget(BoxNumber(row.box, box), at, column);
             ++column;
         } else {
+            left->addWidget(new QLabel(row.caption, captions), at, CaptionColumn);
             if (!row.box.isEmpty())
-                grid->addWidget(BoxNumber(row.box, box), at, BoxColumn);
-            auto *caption = new QLabel(row.caption, box);
-            grid->addWidget(caption, at, CaptionColumn);
+                left->addWidget(BoxNumber(row.box, captions), at, BoxColumn);
         }
         for (int c = 0; c < columns.size(); ++c) {
             const QChar subject = perColumn ? columns[c] : formSubject;
-            QWidget *editor = MakeEditor(row, box);
+            QWidget *editor = MakeEditor(row, editors);
             editor->setObjectName(ForSubject(row.controlName(), subject));
-            grid->addWidget(editor, at, column + c);
+            right->addWidget(editor, at, column + c);
+            rowHeight = std::max(rowHeight, editor->sizeHint().height());
         }
         nextColumnOnLine = column + int(columns.size());
         lastLine = at;
@@ -175,24 +195,42 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
             ++line;
     }
     closeGroup(line);
-    if (!anyGroup)
-        grid->setColumnMinimumWidth(GroupColumn, 0);
 
     if (quadro.controlSum.defined()) {
-        auto *caption = new QLabel(quadro.controlSum.caption, box);
+        auto *caption = new QLabel(quadro.controlSum.caption, captions);
         QFont bold = caption->font();
         bold.setBold(true);
         caption->setFont(bold);
-        grid->addWidget(caption, line, CaptionColumn, Qt::AlignRight);
+        left->addWidget(caption, line, GroupColumn, 1, 2, Qt::AlignRight);
         if (!quadro.controlSum.box.isEmpty())
-            grid->addWidget(BoxNumber(quadro.controlSum.box, box), line, BoxColumn);
+            left->addWidget(BoxNumber(quadro.controlSum.box, captions), line, BoxColumn);
         for (int c = 0; c < columns.size(); ++c) {
-            auto *sum = new TNFCurrencyEdit(box);
+            auto *sum = new TNFCurrencyEdit(editors);
             sum->setObjectName(ForSubject(quadro.controlSum.control, perColumn ? columns[c] : formSubject));
             sum->setMinimumWidth(sum->wholeAmountWidth());
-            grid->addWidget(sum, line, FirstEditorColumn + c);
+            right->addWidget(sum, line, firstEditor + c);
         }
+        ++line;
     }
+
+    if (!perColumn) {
+        left->setColumnStretch(CaptionColumn, 1);
+        layout->addLayout(left);
+        return box;
+    }
+    // Both halves share their row heights, so that each caption stays beside its boxes.
+    const int headingHeight = std::max(right->itemAtPosition(0, 0)->sizeHint().height(), box->fontMetrics().height() + 4);
+    for (QGridLayout *g : {left, right}) {
+        g->setRowMinimumHeight(0, headingHeight);
+        for (int r = 1; r < line; ++r)
+            g->setRowMinimumHeight(r, rowHeight);
+        g->setRowStretch(line, 1); // room left over goes below the rows
+    }
+    auto *halves = new QHBoxLayout;
+    halves->setSpacing(4);
+    halves->addWidget(captions, 0, Qt::AlignTop);
+    halves->addWidget(MakeColumnsScroll(editors, box), 1, Qt::AlignTop);
+    layout->addLayout(halves);
     return box;
 }
 
