@@ -65,6 +65,9 @@ struct SumSpec {
     QString key;
     int group = 0;
     bool countsForData = true; // control sums count for the page's has-data flag unless stated
+    // A stored sum that differs from its boxes is corrected on load; the correction marks the household
+    // modified unless the sum is only a running total that the program writes anew anyway.
+    bool correctionMarksModified = true;
 };
 
 // A has-data flag written when the page closes. With no controls listed, every field and sum of the page

@@ -147,6 +147,42 @@ QStringList AbatementBoxes()
     return boxes;
 }
 
+Quadro AbatementsQuadro()
+{
+    const char *captions[] = {
+        "Pensões a que o sujeito passivo esteja obrigado por sentença ou acordo judicialmente homologado",
+        "Despesas de saúde, com aquisição de bens e serviços isentos de IVA ou sujeitos à taxa de 5% e juros contraídos",
+        "Despesas de saúde, com a aquisição de outros bens e serviços justificados através de receita médica",
+        "Despesas de educação e formação profissional dos sujeitos passivos e dependentes (a)",
+        "Encargos com lares e outras instituições de apoio à terceira idade relativos aos sujeitos passivos, seus ascendentes e\r\ncolaterais até ao 3º grau",
+        "Juros e amortiz. de dívidas com aquisição, construção, beneficiação de imóveis e prestações de contratos celebrados com coopertaivas de habitação ou no âmbito de compras em grupo, com habitação própria e permanente",
+        "Importâncias suportadas a título de rendas, por contratos para habitação própria e permanente ao abrigo do RAU",
+        "Seguros de acidentes pessoais e de vida e contrib. para fundos de pensões ou outros regimes complem. de Seg. Social",
+        "Prémios de seguro que cubram exclusivamente riscos de saúde",
+        "Despesas com a aquisição de equipamentos novos para a utilização de energias renováveis",
+        "Despesas com a aquisição de equipamentos complementares indispensáveis ao funcionamento de energias renováveis",
+        "Despesas suportadas com a obtenção de aconselhamento jurídico e patrocínio judiciário",
+    };
+    Quadro q;
+    q.number = QStringLiteral("15");
+    q.title = QStringLiteral("Abatimentos e Deduções à Colecta");
+    q.section = section::Abatements;
+    const QStringList boxes = AbatementBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        QuadroRow row = AmountBox(boxes[i], QString::fromUtf8(captions[i]), boxes[i], true);
+        row.control = QStringLiteral("Ed") + boxes[i];
+        q.rows.push_back(row);
+    }
+    // The total is a running sum of the boxes, written anew on every save; it adds nothing to the flag.
+    q.controlSum.box = QStringLiteral("241");
+    q.controlSum.caption = QStringLiteral("TOTAL (229 + 230 + ... + 240)");
+    q.controlSum.key = QStringLiteral("241");
+    q.controlSum.control = QStringLiteral("Ed241");
+    q.controlSum.countsForData = false;
+    q.controlSum.correctionMarksModified = false;
+    return q;
+}
+
 std::vector<FieldSpec> AbatementFields()
 {
     std::vector<FieldSpec> f;
@@ -156,8 +192,8 @@ std::vector<FieldSpec> AbatementFields()
     f.push_back({"cbHSuj", section::Quadro14, "HSuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
     f.push_back({"edtHRend", section::Quadro14, "HRend"});
     f.push_back({"edtHCont", section::Quadro14, "HCont"});
-    for (const QString &box : AbatementBoxes())
-        f.push_back({QStringLiteral("Ed") + box, section::Abatements, box});
+    const std::vector<FieldSpec> boxes = BindQuadro(AbatementsQuadro()).fields;
+    f.insert(f.end(), boxes.begin(), boxes.end());
     f.push_back({"seNumDepsEdu", section::Abatements, "NumDepsEdu", EntryType::Integer, QChar(), 0, DataRule::Ignore});
     f.push_back({"chkObito", section::Household, "Obito", EntryType::Bool, QChar(), 0, DataRule::Ignore});
     return f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "Quadro.h"
 
 #include <QString>
 #include <optional>
@@ -66,6 +67,8 @@ QString CivilStatusWarning(int civilStatus, bool subjectBPresent);
 // ---- Abatements and deductions (sections "Abatimentos", "M3_Q14", "Agregado"/"Obito") ----
 
 QStringList AbatementBoxes();                     // "229" .. "240"
+// Quadro 15: boxes 229 to 240 (controls "Ed229".."Ed240") and their running total 241 ("Ed241").
+Quadro AbatementsQuadro();
 std::vector<FieldSpec> AbatementFields();         // the boxes, "NumDepsEdu", quadro 14 and "Obito"
 QStringList Quadro14Controls();                   // the subject lists and amounts that "Sim" enables
 // "DadosAbatDed": any amount of the page (229 to 240, the total, the four quadro 14 amounts) not 0.

@@ -205,9 +205,10 @@ QuadroBinding BindQuadro(const Quadro &quadro, QChar formSubject, int firstSumGr
         }
         if (quadro.controlSum.defined()) {
             const QuadroControlSum &sum = quadro.controlSum;
-            binding.sums.push_back(SumSpec(ForSubject(sum.control, subject),
-                                           ForSubject(sum.section.isEmpty() ? quadro.section : sum.section, subject),
-                                           ForSubject(sum.key, subject), group, sum.countsForData));
+            SumSpec spec(ForSubject(sum.control, subject), ForSubject(sum.section.isEmpty() ? quadro.section : sum.section, subject),
+                         ForSubject(sum.key, subject), group, sum.countsForData);
+            spec.correctionMarksModified = sum.correctionMarksModified;
+            binding.sums.push_back(spec);
         }
     }
     return binding;

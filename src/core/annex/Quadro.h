@@ -86,6 +86,7 @@ struct QuadroControlSum {
     QString key;
     QString control = QStringLiteral("Soma_%1");
     bool countsForData = true;
+    bool correctionMarksModified = true;
     bool defined() const { return !key.isEmpty(); }
 };
 

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tav {
@@ -372,11 +373,14 @@ bool FieldBinder::recomputeSums()
             amounts.emplace_back(f.sumGroup, value(f.control).toDouble());
     }
     const std::vector<int> changed = sumTracker_.recompute(amounts, groups);
-    for (const SumSpec &s : sums_)
+    bool marks = false;
+    for (const SumSpec &s : sums_) {
         writeControl(control(s.control), EntryType::Amount, sumTracker_.value(s.group));
-    if (!changed.empty())
+        marks = marks || (s.correctionMarksModified && std::find(changed.begin(), changed.end(), s.group) != changed.end());
+    }
+    if (marks)
         host_.setModified(true);
-    return !changed.empty();
+    return marks;
 }
 
 void FieldBinder::load()

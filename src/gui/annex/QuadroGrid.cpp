@@ -2,6 +2,7 @@
 
 #include "CurrencyEdit.h"
 #include "DateEdit.h"
+#include "ScreenText.h"
 #include "forms/FormPage.h"
 
 #include <QCheckBox>
@@ -178,7 +179,9 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
                 left->addWidget(BoxNumber(row.box, box), at, column);
             ++column;
         } else {
-            left->addWidget(new QLabel(row.caption, captions), at, CaptionColumn);
+            auto *caption = new QLabel(ScreenText(row.caption), captions);
+            caption->setWordWrap(!perColumn); // long captions of a one-column quadro take several lines
+            left->addWidget(caption, at, CaptionColumn);
             if (!row.box.isEmpty())
                 left->addWidget(BoxNumber(row.box, captions), at, BoxColumn);
         }
@@ -197,7 +200,7 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
     closeGroup(line);
 
     if (quadro.controlSum.defined()) {
-        auto *caption = new QLabel(quadro.controlSum.caption, captions);
+        auto *caption = new QLabel(ScreenText(quadro.controlSum.caption), captions);
         QFont bold = caption->font();
         bold.setBold(true);
         caption->setFont(bold);

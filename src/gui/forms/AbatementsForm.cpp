@@ -2,6 +2,7 @@
 #include "ScreenText.h"
 
 #include "annex/GeneralInfoFields.h"
+#include "annex/QuadroGrid.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
 #include "document/IniFile.h"
@@ -25,27 +26,6 @@ namespace {
 
 constexpr int FullWidth = 740;
 constexpr int FullHeight = 535;
-
-QString Caption(int box)
-{
-    switch (box) {
-    case 229: return QStringLiteral("Pensões a que o sujeito passivo esteja obrigado por sentença ou acordo judicialmente homologado");
-    case 230: return QStringLiteral("Despesas de saúde, com aquisição de bens e serviços isentos de IVA ou sujeitos à taxa de 5% e juros contraídos");
-    case 231: return QStringLiteral("Despesas de saúde, com a aquisição de outros bens e serviços justificados através de receita médica");
-    case 232: return QStringLiteral("Despesas de educação e formação profissional dos sujeitos passivos e dependentes (a)");
-    case 233: return QStringLiteral("Encargos com lares e outras instituições de apoio à terceira idade relativos aos sujeitos passivos, seus ascendentes e\r\ncolaterais até ao 3º grau");
-    case 234: return QStringLiteral("Juros e amortiz. de dívidas com aquisição, construção, beneficiação de imóveis e prestações de contratos celebrados com coopertaivas de habitação ou no âmbito de compras em grupo, com habitação própria e permanente");
-    case 235: return QStringLiteral("Importâncias suportadas a título de rendas, por contratos para habitação própria e permanente ao abrigo do RAU");
-    case 236: return QStringLiteral("Seguros de acidentes pessoais e de vida e contrib. para fundos de pensões ou outros regimes complem. de Seg. Social");
-    case 237: return QStringLiteral("Prémios de seguro que cubram exclusivamente riscos de saúde");
-    case 238: return QStringLiteral("Despesas com a aquisição de equipamentos novos para a utilização de energias renováveis");
-    case 239: return QStringLiteral("Despesas com a aquisição de equipamentos complementares indispensáveis ao funcionamento de energias renováveis");
-    case 240: return QStringLiteral("Despesas suportadas com a obtenção de aconselhamento jurídico e patrocínio judiciário");
-    case 241: return QStringLiteral("TOTAL (229 + 230 + ... + 240)");
-    }
-    return QString();
-}
-
 
 QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
 {
@@ -89,30 +69,8 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     page->setObjectName(QStringLiteral("pagina"));
     auto *layout = new QVBoxLayout(page);
 
-    // Quadro 15.
-    layout->addWidget(Heading(QStringLiteral("15"), QStringLiteral("Abatimentos e Deduções à Colecta"), page));
-    auto *grid = new QGridLayout;
-    grid->setVerticalSpacing(3);
-    int row = 0;
-    for (int box = 229; box <= 241; ++box, ++row) {
-        auto *caption = new QLabel(ScreenText(Caption(box)), page);
-        caption->setWordWrap(true);
-        TNFCurrencyEdit *edit = Amount(QStringLiteral("Ed%1").arg(box), page);
-        caption->setBuddy(edit);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(BoxNumber(QString::number(box), page), row, 1, Qt::AlignVCenter);
-        grid->addWidget(edit, row, 2, Qt::AlignVCenter);
-        if (box == 241) {
-            total_ = edit;
-            QFont bold = caption->font();
-            bold.setBold(true);
-            caption->setFont(bold);
-        } else {
-            edit->installEventFilter(this);
-        }
-    }
-    grid->setColumnStretch(0, 1);
-    layout->addLayout(grid);
+    const Quadro quadro15 = AbatementsQuadro();
+    layout->addWidget(BuildQuadroGrid(quadro15, QChar(), page));
     auto *depsRow = new QHBoxLayout;
     auto *deps = new QSpinBox(page);
     deps->setObjectName(QStringLiteral("seNumDepsEdu"));
@@ -183,14 +141,11 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     page->setMinimumWidth(FullWidth - 20);
 
     binder().setFields(AbatementFields());
+    binder().setSums(BindQuadro(quadro15).sums);
     binder().setFlags({AbatementFlag()});
     binder().setSubjectColumns(false);
-    total_->setReadOnly(true);
-    total_->setFocusPolicy(Qt::NoFocus);
-    total_->setCanChangeMoeda(false);
-    QPalette grey = total_->palette();
-    grey.setColor(QPalette::Base, grey.color(QPalette::Button));
-    total_->setPalette(grey);
+    binder().attach();
+    total_ = findChild<TNFCurrencyEdit *>(QStringLiteral("Ed241"));
     connect(obito_, &QCheckBox::toggled, this, &TFAbatDed::applyQuadro14Rule);
     fitToHost();
 }
@@ -211,11 +166,6 @@ void TFAbatDed::beforeLoad() { fitToHost(); }
 void TFAbatDed::afterLoad()
 {
     binder().setLoaded(false);
-    double sum = 0;
-    for (const QString &box : AbatementBoxes())
-        sum += binder().value(QStringLiteral("Ed") + box).toDouble();
-    running_.set(1, sum);
-    total_->setValue(running_.value(1));
     applyQuadro14Rule();
     binder().setLoaded(true);
 }
@@ -238,20 +188,5 @@ void TFAbatDed::applyQuadro14Rule()
 void TFAbatDed::afterWrite() { WriteAbatementTotal(document()); }
 
 bool TFAbatDed::writeDataFlags() { return binder().writeFlags(); }
-
-bool TFAbatDed::eventFilter(QObject *watched, QEvent *event)
-{
-    // The running total of boxes 229 to 240.
-    if (auto *edit = qobject_cast<TNFCurrencyEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn) {
-            running_.enter(edit->value());
-            edit->limitToSum(total_->value());
-        } else if (event->type() == QEvent::FocusOut) {
-            edit->resetAllowedRange();
-            total_->setValue(running_.leave(1, edit->value()));
-        }
-    }
-    return AnnexForm::eventFilter(watched, event);
-}
 
 } // namespace tav

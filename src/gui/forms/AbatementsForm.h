@@ -24,7 +24,6 @@ protected:
     void afterLoad() override;
     void afterWrite() override;
     bool writeDataFlags() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyQuadro14Rule();
@@ -33,7 +32,6 @@ private:
     TNFCurrencyEdit *total_ = nullptr;
     QCheckBox *obito_ = nullptr;
     QScrollArea *scroll_ = nullptr;
-    ControlSums running_;
 };
 
 } // namespace tav
