@@ -78,9 +78,9 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<test::TestSession> session;
     test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
-    MessageService *previous = nullptr;
     DataModule *data = nullptr;
     TFMain *main = nullptr;
 
@@ -110,9 +110,8 @@ private:
 private slots:
     void init()
     {
-        dir = new test::TestWorkspace;
-        messages.clear();
-        previous = InstallMessageService(&messages);
+        session = std::make_unique<test::TestSession>(messages);
+        dir = &session->workspace;
         data = new DataModule;
         data->openDatabases(dir->dataDir());
         data->checkTables(false, false);
@@ -126,8 +125,7 @@ private slots:
         main->setSaveDialog([] { return true; });
         delete main;
         delete data;
-        InstallMessageService(previous);
-        delete dir;
+        session.reset();
     }
 
     void openingShowsTheCoverPageOfTheDefinitiveReturn()

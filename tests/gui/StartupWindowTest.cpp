@@ -28,9 +28,9 @@ class StartupWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<test::TestSession> session;
     test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
-    MessageService *previous = nullptr;
 
     QString dataDir() const { return dir->dataDir(); }
     void writeMachine(const QString &name, const QString &value) { dir->writeMachine(name, value); }
@@ -38,14 +38,12 @@ private:
 private slots:
     void init()
     {
-        dir = new test::TestWorkspace;
-        messages.clear();
-        previous = InstallMessageService(&messages);
+        session = std::make_unique<test::TestSession>(messages);
+        dir = &session->workspace;
     }
     void cleanup()
     {
-        InstallMessageService(previous);
-        delete dir;
+        session.reset();
     }
 
     void refusesAScreenBelow800x600()

@@ -133,9 +133,9 @@ class WindowsFitTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<test::TestSession> session;
     test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
-    MessageService *previous = nullptr;
 
     // Opens a household of a married couple with three dependants, so that every column of the forms is in use.
     bool openHousehold(AppStartup &startup)
@@ -166,14 +166,12 @@ private:
 private slots:
     void init()
     {
-        dir = new test::TestWorkspace;
-        messages.clear();
-        previous = InstallMessageService(&messages);
+        session = std::make_unique<test::TestSession>(messages);
+        dir = &session->workspace;
     }
     void cleanup()
     {
-        InstallMessageService(previous);
-        delete dir;
+        session.reset();
     }
 
     void theScreenIs800x600()

@@ -2,6 +2,7 @@
 
 // What the tests of several areas share: valid taxpayer numbers and a private settings and data folder.
 
+#include "app/MessageService.h"
 #include "app/Settings.h"
 
 #include <QByteArray>
@@ -11,6 +12,8 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace tav::test {
 
@@ -55,6 +58,17 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// What one test function of a window test holds: a fresh workspace, and the scripted message boxes installed
+// until it ends.
+class TestSession {
+public:
+    explicit TestSession(ScriptedMessages &messages) : guard_(&messages) { messages.clear(); }
+    TestWorkspace workspace;
+
+private:
+    MessageServiceGuard guard_;
 };
 
 // What a finished program printed and how it ended (-1: it crashed or did not finish in time).

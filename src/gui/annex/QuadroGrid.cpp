@@ -32,14 +32,6 @@ constexpr int CaptionColumn = 1;
 constexpr int BoxColumn = 2;
 constexpr int FirstEditorColumn = 3;
 
-QLabel *BoxNumber(const QString &box, QWidget *parent)
-{
-    auto *l = new QLabel(box, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 6);
-    return l;
-}
 
 QString RateText(double rate)
 {
@@ -92,6 +84,22 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
 
 } // namespace
 
+QLabel *BoxNumber(const QString &box, QWidget *parent)
+{
+    auto *l = new QLabel(box, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 6);
+    return l;
+}
+
+QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
+    l->setStyleSheet(HeadingStyle);
+    return l;
+}
+
 QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -100,9 +108,7 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto *heading = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(quadro.number, quadro.title.toHtmlEscaped()), box);
-    heading->setStyleSheet(HeadingStyle);
-    layout->addWidget(heading);
+    layout->addWidget(QuadroHeading(quadro.number, quadro.title, box));
 
     // With a column per subject the captions stay where they are and only the subjects' columns scroll
     // sideways on a narrow screen; a single-column quadro is one grid.

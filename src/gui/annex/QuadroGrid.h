@@ -2,6 +2,7 @@
 
 #include "annex/Quadro.h"
 
+class QLabel;
 class QWidget;
 
 namespace tav {
@@ -11,5 +12,10 @@ namespace tav {
 // derived boxes), the subject column headings and the control-sum line. Editors are named as the binding of the
 // same quadro names them (BindQuadro), so a binder built from that binding finds every one.
 QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent);
+
+// The pieces of a quadro for the panels a table cannot describe: a box number in its frame, and the heading bar
+// with the quadro's number and title.
+QLabel *BoxNumber(const QString &box, QWidget *parent);
+QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *parent);
 
 } // namespace tav

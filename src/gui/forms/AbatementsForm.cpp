@@ -27,22 +27,6 @@ namespace {
 constexpr int FullWidth = 740;
 constexpr int FullHeight = 535;
 
-QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
-    return l;
-}
-
-QLabel *BoxNumber(const QString &number, QWidget *parent)
-{
-    auto *l = new QLabel(number, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 6);
-    return l;
-}
-
 TNFCurrencyEdit *Amount(const QString &name, QWidget *parent)
 {
     auto *e = new TNFCurrencyEdit(parent);
@@ -85,7 +69,7 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
 
     // Quadro 14.
     layout->addSpacing(6);
-    layout->addWidget(Heading(QStringLiteral("14"), QStringLiteral("SOCIEDADE CONJUGAL - ÓBITO DE UM DOS CÔNJUGES"), page));
+    layout->addWidget(QuadroHeading(QStringLiteral("14"), QStringLiteral("SOCIEDADE CONJUGAL - ÓBITO DE UM DOS CÔNJUGES"), page));
     auto *question = new QHBoxLayout;
     question->addWidget(new QLabel(QStringLiteral("No ano a que respeitam os rendimentos ocorreu o óbito de um dos cônjuges ?"), page));
     obito_ = new QCheckBox(QStringLiteral("Sim"), page);

@@ -71,6 +71,17 @@ private:
         QTest::keyClicks(w, text);
     }
     void closeForm(QWidget *form) { test::CloseForm(form); }
+    // Shows the age dialog as the program runs it and gives its date field the focus.
+    TDateEdit *showAgeDialog(QDialog &d)
+    {
+        d.show();
+        d.activateWindow();
+        QTest::qWaitForWindowActive(&d);
+        auto *date = test::Find<TDateEdit>(&d, "edtDataNasc");
+        date->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        return date;
+    }
 
 private slots:
     void init()
@@ -597,12 +608,7 @@ private slots:
         bool focusBack = false;
         QString kept;
         const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
-            d.show();
-            d.activateWindow();
-            QTest::qWaitForWindowActive(&d);
-            auto *date = test::Find<TDateEdit>(&d, "edtDataNasc");
-            date->setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
+            TDateEdit *date = showAgeDialog(d);
             QTest::keyClicks(date, typed);
             kept = date->text();
             test::Find<QPushButton>(&d, "btnTerminar")->click();
@@ -648,11 +654,7 @@ private slots:
         int shownYear = 0, shownMonth = 0;
         QString picked;
         const DialogRunner old = SetDialogRunner([&](QDialog &d) -> int {
-            d.show();
-            d.activateWindow();
-            QTest::qWaitForWindowActive(&d);
-            auto *date = test::Find<TDateEdit>(&d, "edtDataNasc");
-            date->setFocus(Qt::TabFocusReason);
+            TDateEdit *date = showAgeDialog(d);
             QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
             QCalendarWidget *calendar = date->calendar();
             if (!calendar)

@@ -82,9 +82,9 @@ class HouseholdsListTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<test::TestSession> session;
     test::TestWorkspace *dir = nullptr;
     ScriptedMessages messages;
-    MessageService *previous = nullptr;
     std::unique_ptr<AppStartup> startup;
 
     QString dataDir() const { return dir->dataDir(); }
@@ -144,15 +144,13 @@ private:
 private slots:
     void init()
     {
-        dir = new test::TestWorkspace;
-        messages.clear();
-        previous = InstallMessageService(&messages);
+        session = std::make_unique<test::TestSession>(messages);
+        dir = &session->workspace;
     }
     void cleanup()
     {
         startup.reset();
-        InstallMessageService(previous);
-        delete dir;
+        session.reset();
     }
 
     void windowFrameAndPlacement()

@@ -91,13 +91,11 @@ public:
     // Builds the data module and the main window; install registers the entry forms with the window.
     void setUp(const std::function<void(TFMain *, DataModule *)> &install = {})
     {
-        workspace_ = std::make_unique<TestWorkspace>();
-        messages.clear();
+        session_ = std::make_unique<TestSession>(messages);
         messages.setDefault(MessageButton::Ok);
         TNFCurrencyEdit::setLastCurrency(Currency::Euro); // F5 is remembered for the whole run
-        previousMessages_ = InstallMessageService(&messages);
         data_ = std::make_unique<DataModule>();
-        data_->openDatabases(workspace_->dataDir());
+        data_->openDatabases(session_->workspace.dataDir());
         data_->checkTables(false, false);
         main_ = std::make_unique<TFMain>();
         main_->setDataModule(data_.get());
@@ -117,13 +115,11 @@ public:
             main_->setSaveDialog([] { return true; });
         main_.reset();
         data_.reset();
-        InstallMessageService(previousMessages_);
-        workspace_.reset();
-        Settings::resetInstance();
+        session_.reset();
     }
 
     TFMain *main() const { return main_.get(); }
-    QString workspacePath() const { return workspace_->path(); }
+    QString workspacePath() const { return session_->workspace.path(); }
     DataModule *data() const { return data_.get(); }
     IniFile &doc() const { return data_->document(); }
     CoverPageWidget *cover() const { return main_->coverPage(); }
@@ -174,8 +170,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TestWorkspace> workspace_;
-    MessageService *previousMessages_ = nullptr;
+    std::unique_ptr<TestSession> session_;
     std::unique_ptr<DataModule> data_;
     std::unique_ptr<TFMain> main_;
 };
