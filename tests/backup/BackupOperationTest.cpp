@@ -71,7 +71,7 @@ TEST_F(BackupTest, FullPathStoresAbsoluteNames)
     tav::TBackupFile &backup = component();
     backup.BackupFullPath = true;
     ASSERT_TRUE(backup.Backup({QStringLiteral("dados/*.irs")}, path(QStringLiteral("s.001"))));
-    // The folder as it is spelled on disk, not as the specification wrote it.
+    // The folder as it is spelled on disk, not as the file pattern wrote it.
     const QString expected = tav::StoredNameFromLocal(QDir(dir_.path()).absoluteFilePath(QStringLiteral("Dados/a.irs")));
     EXPECT_EQ(StoredNames(path(QStringLiteral("s.001"))), QStringList{expected});
     EXPECT_TRUE(expected.startsWith(QLatin1Char('\\')));

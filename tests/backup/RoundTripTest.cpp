@@ -266,7 +266,7 @@ TEST_F(BackupTest, RestoreLandsInExistingFoldersAndFilesWhateverTheirCase)
     EXPECT_EQ(QDir(path(QStringLiteral("flat"))).entryList(QDir::Files), QStringList{QStringLiteral("DEFINITIVO.irs")});
 }
 
-// Names are stored as they are spelled on disk, whatever the case of the specification that found them, and
+// Names are stored as they are spelled on disk, whatever the case of the file pattern that found them, and
 // come back the same on a restore: a simulation keeps its user's name.
 TEST_F(BackupTest, StoredNamesKeepTheirCase)
 {

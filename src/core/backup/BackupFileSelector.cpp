@@ -74,7 +74,7 @@ void BackupFileSelector::add(const QString &specification)
     QString localFolder = ResolvePathNoCase(absolute ? QStringLiteral("/") : QDir::currentPath(), folder);
     if (localFolder.isEmpty())
         localFolder = QStringLiteral("/");
-    // Names are stored as they are on disk, whatever the case of the specification.
+    // Names are stored as they are on disk, whatever the case of the file pattern.
     QString storedFolder = SpelledAsOnDisk(absolute ? QStringLiteral("/") : QDir::currentPath(), folder);
     if (fullPath_)
         storedFolder = WithTrailingSeparator(QDir::cleanPath(QDir::current().absoluteFilePath(storedFolder)));

@@ -446,11 +446,8 @@ QVector<FieldDef> readFields(const Connection &c, const QString &schema, const Q
 
 } // namespace
 
-void Table::createEmpty()
+QString Table::createTempTable(const QString &path) const
 {
-    close();
-    const QString path = filePath();
-    auto lock = lockForRebuild(path);
     const QString temp = NewSaveTempPath(path);
     try {
         createFile(temp, def_);
@@ -458,6 +455,15 @@ void Table::createEmpty()
         removeTemp(temp);
         throw;
     }
+    return temp;
+}
+
+void Table::createEmpty()
+{
+    close();
+    const QString path = filePath();
+    auto lock = lockForRebuild(path);
+    const QString temp = createTempTable(path);
     commitTable(temp, path);
 }
 
@@ -466,13 +472,7 @@ void Table::restructure(const ProgressCallback &progress)
     close();
     const QString path = filePath();
     auto lock = lockForRebuild(path);
-    const QString temp = NewSaveTempPath(path);
-    try {
-        createFile(temp, def_);
-    } catch (...) {
-        removeTemp(temp);
-        throw;
-    }
+    const QString temp = createTempTable(path);
     try {
         Connection c(temp);
         QSqlQuery attach(c.db());

@@ -132,6 +132,9 @@ public:
     static constexpr int CurrentFormat = 1;
 
 private:
+    // A new empty table of this structure in a temporary file beside path (removed again on failure).
+    QString createTempTable(const QString &path) const;
+
     QString connectionName_;
     QString directory_;
     TableDef def_;
