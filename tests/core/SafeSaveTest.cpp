@@ -143,17 +143,25 @@ TEST(SafeFile, TableReplacementKeepsTheOldTable)
     }
 }
 
+// A data directory with one household and its document, scripted message boxes installed.
+struct OneHousehold {
+    ScriptedMessages messages;
+    test::TestSession session{messages};
+    DataModule data;
+    OneHousehold()
+    {
+        data.openDatabases(session.workspace.dataDir());
+        data.checkTables(false, true);
+        data.createHouseholdFile("123456789");
+    }
+};
+
 // The save of the program: a failing copy of the working copy or of a map fails the save, which the save
 // dialogs report; the document on disk stays the one saved before.
 TEST(SafeFile, DocumentSaverReportsAFailedCopy)
 {
-    test::TestWorkspace ws;
-    ScriptedMessages messages;
-    MessageServiceGuard guard(&messages);
-    DataModule data;
-    data.openDatabases(ws.dataDir());
-    data.checkTables(false, true);
-    data.createHouseholdFile("123456789");
+    OneHousehold household;
+    DataModule &data = household.data;
     data.openDocument("Definitivo.IRS");
     const QString dir = data.householdDir();
     const QByteArray saved = bytesOf(dir + "Definitivo.IRS");
@@ -195,20 +203,15 @@ TEST(SaveLeftovers, OnlyTheProgramsOwnTemporariesAreRecognised)
 
 TEST(SaveLeftovers, OpeningADocumentRemovesThemAndNothingElse)
 {
-    test::TestWorkspace ws;
-    ScriptedMessages messages;
-    MessageServiceGuard guard(&messages);
-    DataModule data;
-    data.openDatabases(ws.dataDir());
-    data.checkTables(false, true);
-    data.createHouseholdFile("123456789");
+    OneHousehold household;
+    DataModule &data = household.data;
     const QString dir = data.householdDir();
     const QString ours = dir + "Definitivo.IRS.tavsave-aB3xY9";
     const QString journal = dir + "Definitivo-MV.DAT.tavsave-Qw12Er-journal";
     const QString foreign = dir + "Definitivo.IRS.aB3xY9";
     const QString folder = dir + "Pasta.tavsave-aB3xY9";
     const QString link = dir + "Ligacao.IRS.tavsave-aB3xY9";
-    const QString outside = ws.path() + "/outside.txt";
+    const QString outside = household.session.workspace.path() + "/outside.txt";
     writeBytes(ours, "half a save");
     writeBytes(journal, "journal");
     writeBytes(foreign, "not ours");

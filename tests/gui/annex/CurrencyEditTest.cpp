@@ -32,16 +32,22 @@ private:
         QTest::keyClicks(edit, text);
     }
 
-private slots:
-    void init()
+    // Two currency edits one below the other in a window of their own.
+    void makeWindow()
     {
-        TNFCurrencyEdit::setLastCurrency(Currency::Euro);
         window = new QWidget;
         auto *layout = new QVBoxLayout(window);
         first = new TNFCurrencyEdit(window);
         second = new TNFCurrencyEdit(window);
         layout->addWidget(first);
         layout->addWidget(second);
+    }
+
+private slots:
+    void init()
+    {
+        TNFCurrencyEdit::setLastCurrency(Currency::Euro);
+        makeWindow();
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -93,12 +99,7 @@ private slots:
         if (how == "open") {
             // A window shown with its focus already chosen, as a form that opens on its first box.
             delete window;
-            window = new QWidget;
-            auto *layout = new QVBoxLayout(window);
-            first = new TNFCurrencyEdit(window);
-            second = new TNFCurrencyEdit(window);
-            layout->addWidget(first);
-            layout->addWidget(second);
+            makeWindow();
             second->setValue(15000);
             second->setFocus();
             window->show();
