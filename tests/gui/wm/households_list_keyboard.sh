@@ -5,14 +5,8 @@
 # Usage: households_list_keyboard.sh PROGRAM. Exit 77 (skipped) when Xvfb, openbox or xdotool is missing.
 set -u
 program="$1"
-for tool in xvfb-run Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-if [ -z "${TAVESSA_WM_INSIDE:-}" ]; then
-  export TAVESSA_WM_INSIDE=1
-  exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+run_in_xvfb 1024x768 "$0" "$@" -- openbox xdotool
 
 work="$(mktemp -d)"
 export TAVESSA_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$work/run" HOME="$work"

@@ -4,14 +4,8 @@
 # Usage: windows_fit.sh TEST-PROGRAM. Exit 77 (skipped) when Xvfb or openbox is missing.
 set -u
 program="$1"
-for tool in xvfb-run Xvfb openbox; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-if [ -z "${TAVESSA_WM_INSIDE:-}" ]; then
-  export TAVESSA_WM_INSIDE=1
-  exec xvfb-run -a -s '-screen 0 800x600x24' "$0" "$@"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+run_in_xvfb 800x600 "$0" "$@" -- openbox
 
 work="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
