@@ -21,6 +21,7 @@
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
 #include "forms/AbatementsForm.h"
+#include "forms/BusinessAnnexForm.h"
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
 #include "forms/PreviousYearsDialog.h"
@@ -243,6 +244,30 @@ private slots:
             dialogs.push(Checked(problems, seen));
             main->coverPage()->findChild<QPushButton *>("btnIdadeA")->click();
             QCOMPARE(dialogs.pending(), 0);
+        }
+
+        // The category B annexes of a subject, each with every quadro page.
+        for (const char *button : {"btnCatBA", "btnOrgBA", "btnCatDA"}) {
+            main->coverPage()->findChild<QPushButton *>(button)->click();
+            QCoreApplication::processEvents();
+            auto *annex = main->findChild<BusinessAnnexForm *>();
+            QVERIFY2(annex, button);
+            annex->activityButton(2)->click();
+            QCoreApplication::processEvents();
+            problems << Problems(*annex);
+            for (int n = 1; QPushButton *pageButton = annex->pageButton(n); ++n) {
+                pageButton->click();
+                QCoreApplication::processEvents();
+                for (BusinessQuadroPage *page : main->findChildren<BusinessQuadroPage *>()) {
+                    problems << Problems(*page);
+                    page->close();
+                }
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            annex->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
         }
 
         // The results screen, its print dialog and its preview.

@@ -34,6 +34,18 @@ double Derivation::evaluate(const std::vector<double> &values) const
         return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
     case Kind::Maximum:
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    case Kind::SumLess: {
+        double result = 0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            result += int(i) < added ? values[i] : -values[i];
+        return Round2(result);
+    }
+    case Kind::Excess: {
+        double result = first;
+        for (std::size_t i = 1; i < values.size(); ++i)
+            result -= values[i];
+        return std::max(Round2(result), 0.0);
+    }
     }
     return 0;
 }
@@ -76,6 +88,18 @@ Derivation DifferenceOf(const QString &key, QStringList subtracted)
 }
 Derivation MinimumOf(QStringList keys) { return Make(Derivation::Kind::Minimum, std::move(keys)); }
 Derivation MaximumOf(QStringList keys) { return Make(Derivation::Kind::Maximum, std::move(keys)); }
+Derivation SumLessOf(QStringList added, const QStringList &subtracted)
+{
+    const int count = int(added.size());
+    Derivation d = Make(Derivation::Kind::SumLess, added + subtracted);
+    d.added = count;
+    return d;
+}
+Derivation ExcessOf(const QString &key, QStringList subtracted)
+{
+    subtracted.prepend(key);
+    return Make(Derivation::Kind::Excess, std::move(subtracted));
+}
 
 QuadroRow AmountBox(const QString &box, const QString &caption, const QString &key, bool inControlSum)
 {

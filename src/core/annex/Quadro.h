@@ -19,11 +19,14 @@ struct Derivation {
         Copy,       // the first operand
         Difference, // the first operand less the others
         Minimum,    // the smallest operand
-        Maximum     // the largest operand
+        Maximum,    // the largest operand
+        SumLess,    // the first 'added' operands less the others
+        Excess      // the first operand less the others, or 0 when that is below 0
     };
     Kind kind = Kind::None;
     QStringList operands; // row keys of the same quadro ("%1" standing for the subject letter is allowed)
     double rate = 0;
+    int added = 0; // SumLess: how many operands add
 
     bool derived() const { return kind != Kind::None; }
     // The value from the operands' values, in the order of the operands.
@@ -36,6 +39,8 @@ Derivation CopyOf(const QString &key);
 Derivation DifferenceOf(const QString &key, QStringList subtracted);
 Derivation MinimumOf(QStringList keys);
 Derivation MaximumOf(QStringList keys);
+Derivation SumLessOf(QStringList added, const QStringList &subtracted);
+Derivation ExcessOf(const QString &key, QStringList subtracted);
 
 // One row of a quadro: a box of the official form, typed or derived.
 //

@@ -7,6 +7,7 @@
 #include "app/MessageService.h"
 #include "document/SafeFile.h"
 #include "TableDefs.h"
+#include "reference/ActivityCodes.h"
 #include "reference/TaxOffices.h"
 #include "document/DocumentNames.h"
 
@@ -139,14 +140,20 @@ void DataModule::checkTables(bool rebuild, bool messages)
         EnsureTable(*taxOffices_, rebuild);
         FillTaxOfficesFromResource(*taxOffices_);
     };
+    // So do the income classification and the activity codes.
+    auto ensureCodeTables = [&]() {
+        EnsureTable(*incomeCodes_, rebuild);
+        FillIncomeCodesFromResource(*incomeCodes_);
+        EnsureTable(*activityCodes_, rebuild);
+        FillActivityCodesFromResource(*activityCodes_);
+    };
     if (!messages) {
         ensureHouseholds(rebuild);
         EnsureTable(*representatives_, rebuild);
         ensureCoefficientTable();
         EnsureTable(*margins_, rebuild);
         ensureTaxOffices();
-        EnsureTable(*incomeCodes_, rebuild);
-        EnsureTable(*activityCodes_, rebuild);
+        ensureCodeTables();
         return;
     }
     try {
@@ -163,8 +170,7 @@ void DataModule::checkTables(bool rebuild, bool messages)
     }
     try {
         ensureTaxOffices();
-        EnsureTable(*incomeCodes_, rebuild);
-        EnsureTable(*activityCodes_, rebuild);
+        ensureCodeTables();
         EnsureTable(*depreciationRates_, rebuild);
     } catch (const EngineError &e) {
         if (e.code() == EngineCode::FileInUse && rebuild)

@@ -1,6 +1,8 @@
 #include "ReturnForms.h"
 
 #include "AbatementsForm.h"
+#include "AnnexBForms.h"
+#include "AnnexCDForms.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
@@ -23,6 +25,15 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
+    // Category B annexes of the subject whose button was pressed, with the income and activity code lists.
+    CodeTables codes;
+    if (data) {
+        codes.incomeCodes = &data->incomeCodes();
+        codes.activityCodes = &data->activityCodes();
+    }
+    main->registerEntryWindow(QStringLiteral("btnCatB"), [h, codes] { OpenEntryForm<TFAnexoB>(*h, codes); });
+    main->registerEntryWindow(QStringLiteral("btnOrgB"), [h, codes] { OpenEntryForm<TFAnxBCD>(*h, codes); });
+    main->registerEntryWindow(QStringLiteral("btnCatD"), [h, codes] { OpenEntryForm<TAnexoDForm>(*h, codes); });
     main->registerEntryWindow(QStringLiteral("btnIdade"), [h, main] {
         const QChar subject = main->currentSubject();
         TIdadesForm dialog(*h, subject, main);
