@@ -36,10 +36,14 @@ constexpr int DescriptionRole = Qt::UserRole + 2;
 
 class LeaveWatcher : public QObject {
 public:
-    LeaveWatcher(QWidget *field, std::function<void()> left) : QObject(field), left_(std::move(left)) { field->installEventFilter(this); }
+    LeaveWatcher(QWidget *field, std::function<void()> left) : QObject(field), field_(field), left_(std::move(left))
+    {
+        field->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        // A window that closes (or is freed) takes the focus from its field without the field being left.
+        if (event->type() == QEvent::FocusOut && field_->isVisible()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 left_();
@@ -48,6 +52,7 @@ public:
     }
 
 private:
+    QWidget *field_;
     std::function<void()> left_;
 };
 

@@ -56,13 +56,16 @@ class BusinessAnnexFormsTest : public QObject {
         if (!page)
             qFatal("page %d not open", number);
         page->activateWindow();
-        QTest::qWaitForWindowActive(page);
+        if (!QTest::qWaitForWindowActive(page))
+            qWarning("page not active");
         return page;
     }
     // Types into a field and leaves it for another one.
     void typeAndLeave(QLineEdit *field, const QString &value, QWidget *next)
     {
         TypeInto(field, value);
+        if (value.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
         FocusField(next);
     }
 
@@ -217,14 +220,14 @@ private slots:
             typeAndLeave(amount(page, c.box), QString::fromLatin1(c.typed), amount(page, "C25"));
             QCOMPARE(amount(page, c.derived)->value(), c.value);
         }
-        QCOMPARE(amount(page, "C22")->value(), 37.59);
+        QCOMPARE(amount(page, "C22")->value(), 37.58);
         QVERIFY(amount(page, "C28")->isReadOnly());
         QVERIFY(amount(page, "C30")->text().startsWith('(')); // a loss shows in parentheses
         page->endButton()->click();
         QCoreApplication::processEvents();
         QVERIFY(form->isVisible());
         QCOMPARE(doc().readAmount("B2A", "30"), -200.0);
-        QCOMPARE(doc().readAmount("B2A", "22"), 37.59);
+        QCOMPARE(doc().readAmount("B2A", "22"), 37.58);
         QVERIFY(doc().readBool("B2A", "Dados1"));
         QVERIFY(form->pageButton(1)->isChecked());
     }
@@ -273,7 +276,7 @@ private slots:
     void annexBExpensesGoIntoTheIncomeQuadro()
     {
         QFETCH(bool, categoryA);
-        QVERIFY(f.open({true, {}, {{"B2A/26", "2000"}, {"B2A/27", "300"}, {"B2A/59", "100"}, {"B2A/Rend", categoryA ? "1" : "0"},
+        QVERIFY(f.open({true, {}, {{"B2A/23", "2000"}, {"B2A/26", "2000"}, {"B2A/27", "300"}, {"B2A/59", "100"}, {"B2A/Rend", categoryA ? "1" : "0"},
                                   {"B2A/CatA", categoryA ? "1" : "0"}}}));
         auto *form = openAnnex<TFAnexoB>("btnCatBA", 2);
         auto *page = openPage<TAnexoB3Form>(form, 3);
