@@ -296,7 +296,7 @@ Quadro AnnexCProfitQuadro(const QString &section)
     };
     auto freeLine = [](int n, std::vector<QuadroRow> &rows) {
         const QString key = QString::number(100 + n);
-        QuadroRow description = TextBox(QString::number(n), QString(), key + QStringLiteral("Desc"), 60);
+        QuadroRow description = TextBox(QString::number(n), QString(), key + QStringLiteral("Desc"), 30);
         rows.push_back(description);
         rows.push_back(Beside(AmountBox(QString(), QString(), key)));
     };

@@ -112,6 +112,9 @@ void TFAnxBCD3::afterLoad()
         edit->setText(QString::number(year - back));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
+        QPalette shown = edit->palette();
+        shown.setColor(QPalette::Base, shown.color(QPalette::Button));
+        edit->setPalette(shown);
     }
     binder().setLoaded(true);
     madeiraOnly(QStringLiteral("C258"));

@@ -260,7 +260,7 @@ void BusinessAnnexForm::addQuadroButton(int number, const QString &caption, cons
     auto *b = new QPushButton(ScreenText(caption), quadroButtons_);
     b->setObjectName(QStringLiteral("btnSubMenu%1").arg(number));
     b->setCheckable(true);
-    b->setMinimumHeight(b->sizeHint().height());
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // the row's buttons share one height
     quadroButtons_->layout()->addWidget(b);
     quadroButtonList_.push_back({b, flagKey});
     connect(b, &QPushButton::clicked, this, [this, b, flagKey, open] {
@@ -341,6 +341,8 @@ bool BusinessAnnexForm::writeDataFlags()
 // ---- quadro pages ----
 
 namespace {
+constexpr int HiddenMenuDrop = 20;
+
 QuadroPage::Definition PageDefinition(const QString &objectName, const QString &title, std::vector<Quadro> quadros,
                                       const QString &section, const QString &flagKey)
 {
@@ -366,6 +368,12 @@ BusinessQuadroPage::BusinessQuadroPage(AnnexHost &host, BusinessAnnexForm *menu,
     bold.setBold(true);
     foot->setFont(bold);
     page().buttons->insertWidget(0, foot);
+}
+
+void BusinessQuadroPage::beforeLoad()
+{
+    // A page that hides its menu form sits a little lower: it is fitted into what remains below.
+    FitFormPage(this, page(), host(), HiddenMenuDrop);
 }
 
 QWidget *BusinessQuadroPage::field(const QString &control) const { return findChild<QWidget *>(control); }

@@ -115,6 +115,7 @@ public:
     void checkNifOnLeave(const QString &control);
 
 protected:
+    void beforeLoad() override;
     // Replaces "&Terminar"'s plain close by a check that may keep the page open.
     void guardEnd(std::function<bool()> mayClose);
 
