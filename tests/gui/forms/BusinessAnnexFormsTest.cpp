@@ -6,7 +6,6 @@
 #include "annex/DateEdit.h"
 #include "calc/CalculationJson.h"
 #include "calc/TaxEngine.h"
-#include "document/DocumentConversion.h"
 #include "forms/AnnexBForms.h"
 #include "forms/AnnexCDForms.h"
 #include "forms/ReturnForms.h"
@@ -59,6 +58,14 @@ class BusinessAnnexFormsTest : public QObject {
         if (!QTest::qWaitForWindowActive(page))
             qWarning("page not active");
         return page;
+    }
+    // Opens a quadro page, types amounts into it (box, value) and closes it.
+    template <class P> void typeOnPage(BusinessAnnexForm *menu, int number, std::initializer_list<std::pair<const char *, const char *>> boxes)
+    {
+        auto *page = openPage<P>(menu, number);
+        for (const auto &[box, value] : boxes)
+            typeAndLeave(amount(page, box), value, page->endButton());
+        CloseForm(page);
     }
     // Types into a field and leaves it for another one.
     void typeAndLeave(QLineEdit *field, const QString &value, QWidget *next)
@@ -508,41 +515,22 @@ private slots:
     {
         QVERIFY(f.open());
         auto *b = openAnnex<TFAnexoB>("btnCatBA", 2);
-        auto *q4 = openPage<TAnexoB1Form>(b, 1);
-        typeAndLeave(amount(q4, "C16"), "20000", amount(q4, "C12"));
-        CloseForm(q4);
-        auto *q7 = openPage<TAnexoB2Form>(b, 2);
-        typeAndLeave(amount(q7, "C52"), "1500", amount(q7, "C53"));
-        typeAndLeave(amount(q7, "C53"), "300", amount(q7, "C54"));
-        CloseForm(q7);
-        auto *q9 = openPage<TAnexoB3Form>(b, 3);
-        typeAndLeave(amount(q9, "C68"), "1000", amount(q9, "C69"));
-        CloseForm(q9);
+        typeOnPage<TAnexoB1Form>(b, 1, {{"C16", "20000"}});
+        typeOnPage<TAnexoB2Form>(b, 2, {{"C52", "1500"}, {"C53", "300"}});
+        typeOnPage<TAnexoB3Form>(b, 3, {{"C68", "1000"}});
         CloseForm(b);
-
         auto *c = openAnnex<TFAnxBCD>("btnOrgBB", 1);
-        auto *c4 = openPage<TFAnxBCD1>(c, 1);
-        typeAndLeave(amount(c4, "C101"), "8000", amount(c4, "C102"));
-        CloseForm(c4);
-        auto *c8 = openPage<TFAnxBCD3>(c, 3);
-        typeAndLeave(amount(c8, "C245"), "200", amount(c8, "C246"));
-        typeAndLeave(amount(c8, "C249"), "400", amount(c8, "C250"));
-        CloseForm(c8);
+        typeOnPage<TFAnxBCD1>(c, 1, {{"C101", "8000"}});
+        typeOnPage<TFAnxBCD3>(c, 3, {{"C245", "200"}, {"C249", "400"}});
         CloseForm(c);
-
         auto *d = openAnnex<TAnexoDForm>("btnCatDA", 1);
-        auto *d4 = openPage<TAnexoD1Form>(d, 1);
-        typeAndLeave(amount(d4, "C9"), "3000", amount(d4, "C10"));
-        CloseForm(d4);
-        auto *d6 = openPage<TAnexoD2Form>(d, 2);
-        typeAndLeave(amount(d6, "C19"), "250", amount(d6, "C20"));
-        CloseForm(d6);
+        typeOnPage<TAnexoD1Form>(d, 1, {{"C9", "3000"}});
+        typeOnPage<TAnexoD2Form>(d, 2, {{"C19", "250"}});
         CloseForm(d);
         doc().flush();
 
         IniFile expected(f.workspacePath() + "/expected.irs");
-        ConvertDocument(expected);
-        const std::vector<std::pair<const char *, const char *>> keys = {
+        WriteReturn(expected, {
             {"Agregado/EstCivil", "0"}, {"Agregado/DomFiscal", "0"}, {"Agregado/NFC_A", "123456789"}, {"Agregado/Nome_SujA", "ANA SILVA"},
             {"Agregado/NFC_B", "234567899"}, {"Agregado/Nome_B", "RUI SILVA"},
             {"B2A/16", "20000"}, {"B2A/17", "13000"}, {"B2A/22", "13000"}, {"B2A/52", "1500"}, {"B2A/53", "300"}, {"B2A/55", "1800"},
@@ -551,11 +539,7 @@ private slots:
             {"B1B-Org/245", "200"}, {"B1B-Org/247", "200"}, {"B1B-Org/249", "400"}, {"B1B-Org/252", "400"},
             {"B1B-Org/Dados1", "1"}, {"B1B-Org/Dados3", "1"},
             {"D1A/9", "3000"}, {"D1A/19", "250"}, {"D1A/23", "250"}, {"D1A/Dados1", "1"}, {"D1A/Dados2", "1"},
-        };
-        for (const auto &[sk, value] : keys) {
-            const QString s = QString::fromLatin1(sk);
-            expected.writeString(s.section('/', 0, 0), s.section('/', 1), QString::fromLatin1(value));
-        }
+        });
         TaxEngine engine;
         engine.setDocument(&expected);
         engine.RunCalculation(false);

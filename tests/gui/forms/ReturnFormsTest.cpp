@@ -838,8 +838,7 @@ private slots:
 
         // The same return written key by key.
         IniFile expected(f.workspacePath() + "/expected.irs");
-        ConvertDocument(expected);
-        const std::vector<std::pair<const char *, const char *>> keys = {
+        test::WriteReturn(expected, {
             {"Agregado/EstCivil", "0"},      {"Agregado/DomFiscal", "0"},     {"Agregado/NFC_A", "123456789"},
             {"Agregado/Nome_SujA", "ANA SILVA"}, {"Agregado/NFC_B", "234567899"}, {"Agregado/Nome_B", "RUI SILVA"},
             {"Agregado/NFC_C", "500000000"}, {"Agregado/Nome_C", "FILHO C"},  {"Agregado/DepsComRendNaoDefs", "1"},
@@ -847,11 +846,7 @@ private slots:
             {"Ded_Esp_A/206_A", "300"},      {"HB/211_B", "9000"},            {"HB/213_B", "500"},
             {"AC/201_C", "3000"},            {"Abatimentos/230", "1200"},     {"Abatimentos/232", "800"},
             {"Abatimentos/234", "2500"},     {"Abatimentos/NumDepsEdu", "1"}, {"Ded_Esp_A/Quot_Total", "300"},
-        };
-        for (const auto &[sk, value] : keys) {
-            const QString s = QString::fromLatin1(sk);
-            expected.writeString(s.section('/', 0, 0), s.section('/', 1), QString::fromLatin1(value));
-        }
+        });
         TaxEngine engine;
         engine.setDocument(&expected);
         engine.RunCalculation(false);

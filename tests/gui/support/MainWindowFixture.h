@@ -72,6 +72,16 @@ inline void CloseForm(QWidget *form)
     QCoreApplication::processEvents();
 }
 
+// A return of the current layout written key by key ("Section/Key", value), to compute what a form should give.
+inline void WriteReturn(IniFile &doc, const std::vector<std::pair<const char *, const char *>> &keys)
+{
+    ConvertDocument(doc);
+    for (const auto &[sk, value] : keys) {
+        const QString s = QString::fromLatin1(sk);
+        doc.writeString(s.section('/', 0, 0), s.section('/', 1), QString::fromLatin1(value));
+    }
+}
+
 // The household a test opens: subjects present on the cover page and keys stored beforehand.
 struct HouseholdSetup {
     bool married = true;
