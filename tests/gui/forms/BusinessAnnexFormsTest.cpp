@@ -116,6 +116,14 @@ private slots:
             typeAndLeave(code, QString::fromUtf8(c.code), nipc);
             QCOMPARE(profession->text(), QString::fromUtf8(c.profession));
         }
+        // Ctrl+F2 switches a code list between code and description order.
+        for (QLineEdit *list : {code, cae}) {
+            QVERIFY(!list->property("descriptionOrder").toBool());
+            QTest::keyClick(list, Qt::Key_F2, Qt::ControlModifier);
+            QVERIFY(list->property("descriptionOrder").toBool());
+            QTest::keyClick(list, Qt::Key_F2, Qt::ControlModifier);
+            QVERIFY(!list->property("descriptionOrder").toBool());
+        }
         // The CAE code and the NIPC are checked when left; warnings only.
         const struct {
             QLineEdit *field;
