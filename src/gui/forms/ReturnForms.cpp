@@ -2,6 +2,7 @@
 
 #include "AbatementsForm.h"
 #include "AnnexEForm.h"
+#include "AnnexFForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
@@ -23,6 +24,8 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     main->registerEntryWindow(QStringLiteral("sbtnA"), [h] { OpenEntryForm<TFCatAH>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnE"), [h] { OpenEntryForm<TFAnexoE>(*h); });
+    if (data)
+        main->registerEntryWindow(QStringLiteral("sbtnF"), [h, data] { OpenEntryForm<TFAnexoF>(*h, data->memAnxF()); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
     main->registerEntryWindow(QStringLiteral("btnIdade"), [h, main] {
