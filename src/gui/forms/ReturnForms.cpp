@@ -3,6 +3,7 @@
 #include "AbatementsForm.h"
 #include "AnnexEForm.h"
 #include "AnnexFForm.h"
+#include "AnnexJForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
@@ -26,6 +27,7 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     main->registerEntryWindow(QStringLiteral("sbtnE"), [h] { OpenEntryForm<TFAnexoE>(*h); });
     if (data)
         main->registerEntryWindow(QStringLiteral("sbtnF"), [h, data] { OpenEntryForm<TFAnexoF>(*h, data->memAnxF()); });
+    main->registerEntryWindow(QStringLiteral("btnCatJ"), [h] { OpenEntryForm<TFAnxJ>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
     main->registerEntryWindow(QStringLiteral("btnIdade"), [h, main] {
