@@ -148,12 +148,17 @@ QWidget *TFAnexoF::buildList(QWidget *parent)
     edRenda_ = new TNFCurrencyEdit(box);
     edRenda_->setObjectName(QStringLiteral("edRenda"));
     edRenda_->setMinimumWidth(edRenda_->wholeAmountWidth());
+    // Each field as wide as what it takes; the parish takes the room left.
+    for (const auto &[e, chars] : {std::pair{edRepFin_, 6}, std::pair{edArtigo_, 7}, std::pair{edFraccao_, 7}})
+        e->setFixedWidth(charWidth * chars + 12);
+    edContit_->setFixedWidth(charWidth * 8 + 12);
+    cbTipo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QWidget *fields[] = {edRepFin_, edFreguesia_, edArtigo_, edFraccao_, cbTipo_, edContit_, edRenda_};
     for (int c = 0; c < 7; ++c) {
         entry->addWidget(new QLabel(QString::fromUtf8(labels[c]), box), 0, c);
         entry->addWidget(fields[c], 1, c);
     }
-    entry->setColumnStretch(1, 3);
+    entry->setColumnStretch(1, 1);
     layout->addLayout(entry);
 
     for (QLineEdit *e : {edRepFin_, edFreguesia_, edArtigo_, edFraccao_})
@@ -189,21 +194,24 @@ QWidget *TFAnexoF::buildList(QWidget *parent)
     layout->addLayout(buttons);
 
     // The footer: the rents by kind and their total.
-    auto *footer = new QHBoxLayout;
+    auto *footer = new QGridLayout;
+    footer->setHorizontalSpacing(6);
+    footer->setVerticalSpacing(1);
     const char *captions[] = {"Prédios Rústicos :", "Prédios Urbanos :", "SubLoc./Cessão :", "Total de Rendas :"};
     const char *names[] = {"lblTotRusticos", "lblTotUrbanos", "lblTotCessao", "lblRendaTotal"};
     for (int i = 0; i < 4; ++i) {
-        footer->addWidget(new QLabel(QString::fromUtf8(captions[i]), box));
+        auto *caption = new QLabel(QString::fromUtf8(captions[i]), box);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals_[i] = new QLabel(QStringLiteral("0"), box);
         totals_[i]->setObjectName(QString::fromLatin1(names[i]));
         totals_[i]->setFrameShape(QFrame::Panel);
         totals_[i]->setFrameShadow(QFrame::Sunken);
         totals_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals_[i]->setMinimumWidth(charWidth * 12);
-        footer->addWidget(totals_[i]);
-        footer->addSpacing(6);
+        totals_[i]->setMinimumWidth(charWidth * 16);
+        footer->addWidget(caption, i / 2, (i % 2) * 2);
+        footer->addWidget(totals_[i], i / 2, (i % 2) * 2 + 1);
     }
-    footer->addStretch();
+    footer->setColumnStretch(4, 1);
     layout->addLayout(footer);
     return box;
 }
@@ -219,7 +227,7 @@ QWidget *TFAnexoF::buildLowerPanel(QWidget *parent)
         caption->setWordWrap(true);
         auto *edit = new TNFCurrencyEdit(panel);
         edit->setObjectName(QStringLiteral("F") + key);
-        edit->setMinimumWidth(edit->wholeAmountWidth());
+        edit->setFixedWidth(edit->wholeAmountWidth());
         grid->addWidget(caption, row, 0);
         grid->addWidget(edit, row, 1);
         return edit;
@@ -231,7 +239,7 @@ QWidget *TFAnexoF::buildLowerPanel(QWidget *parent)
         layout->addWidget(g, stretch, Qt::AlignTop);
         return grid;
     };
-    QGridLayout *expenses = group(QStringLiteral(" 5 - Despesas Documentadas "), 3);
+    QGridLayout *expenses = group(QStringLiteral(" 5 - Despesas Documentadas "), 1);
     int row = 0;
     for (const char *key : {"6", "7", "8", "9", "10", "11"})
         amount(QString::fromLatin1(key), expenses, row++);
@@ -243,7 +251,7 @@ QWidget *TFAnexoF::buildLowerPanel(QWidget *parent)
     auto *rightWidget = new QWidget(panel);
     rightWidget->setLayout(right);
     right->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rightWidget, 2, Qt::AlignTop);
+    layout->addWidget(rightWidget, 1, Qt::AlignTop);
     auto subGroup = [panel, right](const QString &title) {
         auto *g = new QGroupBox(title, panel);
         auto *grid = new QGridLayout(g);

@@ -38,6 +38,7 @@ private slots:
     {
         auto *form = openAnnexE();
         test::Snap(form, "anexo_e");
+        test::Snap(test::Find<QWidget>(form, "pagina"), "anexo_e_pagina"); // the whole page, scrolled parts too
         QCOMPARE(form->windowTitle(), QString("Anexo E - Rendimentos de Capitais"));
         QVERIFY(form->amount("E5")->hasFocus());
         QVERIFY(form->amount("E29")->isReadOnly());

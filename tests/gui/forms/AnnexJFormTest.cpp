@@ -41,6 +41,7 @@ private slots:
     {
         auto *form = openAnnexJ("B", {true, QString(), {{"JB/21_Nat", "5"}, {"JB/22_Nat", "-4"}}});
         test::Snap(form, "anexo_j");
+        test::Snap(test::Find<QWidget>(form, "pagina"), "anexo_j_pagina"); // the whole page, scrolled parts too
         QCOMPARE(form->windowTitle(), QString("Rendimentos Obtidos no Estrangeiro - Anexo J"));
         QVERIFY(form->entity(20)->hasFocus());
         QCOMPARE(form->nature(20)->currentIndex(), -1); // no key: no nature
