@@ -212,6 +212,16 @@ void TFAnxJ::checkCountry(QLineEdit *field)
     });
 }
 
+// Closed while a country is still being typed: the code is checked as when the field is left, so that a code
+// outside the list never reaches the document.
+void TFAnxJ::closeEvent(QCloseEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(focusWidget());
+    if (field && field->objectName().endsWith(QLatin1String("_P")))
+        AcceptCountryCode(CountryPicker().list(), field);
+    AnnexForm::closeEvent(event);
+}
+
 bool TFAnxJ::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);

@@ -34,6 +34,7 @@ protected:
     void afterLoad() override;
     void afterWrite() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void checkCountry(QLineEdit *field);

@@ -118,6 +118,25 @@ private slots:
         QCOMPARE(doc().readBool("JA", "Dados"), accepted);
     }
 
+    void aCodeStillBeingTypedIsCheckedWhenTheFormCloses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a country") << "620" << "620";
+        QTest::newRow("the start of a code") << "62" << "";
+    }
+    void aCodeStillBeingTypedIsCheckedWhenTheFormCloses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        auto *form = openAnnexJ();
+        test::TypeInto(form->country(20), typed);
+        QVERIFY(form->country(20)->hasFocus());
+        test::CloseForm(form); // the window's close button: the field is never left
+        QCOMPARE(doc().readString("JA", QString::fromUtf8("20_País")), stored);
+        QCOMPARE(doc().readBool("JA", "Dados"), !stored.isEmpty());
+    }
+
     void pickerStartsFromTheFieldAndWritesTheCode()
     {
         auto *form = openAnnexJ();
