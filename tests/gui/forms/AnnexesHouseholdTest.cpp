@@ -4,6 +4,7 @@
 #include "DialogRunner.h"
 #include "MainWindowFixture.h"
 #include "SaveDialogs.h"
+#include "annex/AnnexCounts.h"
 #include "annex/CurrencyEdit.h"
 #include "forms/AnnexEForm.h"
 #include "forms/AnnexFForm.h"
@@ -65,6 +66,17 @@ private slots:
         test::TypeInto(j->entity(20), "ACME GMBH");
         test::TypeInto(j->amount("C_5_20_Val"), "5000");
         test::CloseForm(j);
+        auto *jB = f.openForm<TFAnxJ>("btnCatJB");
+        test::TypeInto(jB->country(20), "724");
+        test::CloseForm(jB);
+
+        // The annexes that go with the return, counted from the flags the forms wrote.
+        const AnnexCounts counts = ComputeAnnexCounts(f.doc());
+        QCOMPARE(counts.value("AnxE"), 1);
+        QCOMPARE(counts.value("AnxF"), 1);
+        QCOMPARE(counts.value("AnxJ"), 2);
+        for (const char *button : {"sbtnE", "sbtnF", "btnCatJA", "btnCatJB"})
+            QVERIFY2(f.coverButton(button)->isChecked(), button);
 
         const double shown = f.main()->lastResult();
         QVERIFY(shown != 0);
