@@ -323,6 +323,10 @@ void TFAnexoF::startEditing()
         edFreguesia_->setText(typed[1].toString());
         edArtigo_->setText(typed[2].toString());
         edFraccao_->setText(typed[3].toString());
+        if (!typed[4].toString().isEmpty())
+            cbTipo_->setCurrentIndex(cbTipo_->findData(typed[4]));
+        if (typed[5].toInt() > 0)
+            edContit_->setValue(typed[5].toInt());
         edRenda_->setValue(typed[6].toDouble());
         filling_ = false;
         return;

@@ -146,6 +146,20 @@ private slots:
         QCOMPARE(form->deleteButton()->isEnabled(), kept);
     }
 
+    void typingIntoAnEmptyListStartsANewRow()
+    {
+        auto *form = openAnnexF();
+        chooseType(form, "R");
+        QCOMPARE(form->rowState(), TFAnexoF::RowState::Inserting);
+        test::TypeInto(form->repFinField(), "1106");
+        test::TypeInto(form->articleField(), "5");
+        leaveForTheExpenses(form);
+        QCOMPARE(list().rows.size(), 1);
+        QCOMPARE(list().value(0, "Tipo").toString(), QString("R"));
+        QCOMPARE(list().value(0, "Contit").toInt(), 100);
+        QCOMPARE(list().value(0, "RepFin").toString(), QString("1106"));
+    }
+
     void savedRowIsKeptEvenEmpty()
     {
         auto *form = openAnnexF();
