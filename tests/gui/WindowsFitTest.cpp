@@ -21,6 +21,9 @@
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
 #include "forms/AbatementsForm.h"
+#include "forms/AnnexEForm.h"
+#include "forms/AnnexFForm.h"
+#include "forms/AnnexJForm.h"
 #include "forms/BusinessAnnexForm.h"
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
@@ -215,7 +218,8 @@ private slots:
         const struct {
             const char *button;
             const char *form;
-        } forms[] = {{"btnInfoAgreg", "tav::TFAgregInfoGeral"}, {"sbtnDed", "tav::TFAbatDed"}, {"sbtnA", "tav::TFCatAH"}};
+        } forms[] = {{"btnInfoAgreg", "tav::TFAgregInfoGeral"}, {"sbtnDed", "tav::TFAbatDed"}, {"sbtnA", "tav::TFCatAH"},
+                     {"sbtnE", "tav::TFAnexoE"}, {"sbtnF", "tav::TFAnexoF"}, {"btnCatJA", "tav::TFAnxJ"}};
         for (const auto &f : forms) {
             main->coverPage()->findChild<QPushButton *>(f.button)->click();
             QCoreApplication::processEvents();

@@ -3,6 +3,9 @@
 #include "AbatementsForm.h"
 #include "AnnexBForms.h"
 #include "AnnexCDForms.h"
+#include "AnnexEForm.h"
+#include "AnnexFForm.h"
+#include "AnnexJForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
@@ -23,6 +26,10 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
 
     main->registerEntryWindow(QStringLiteral("sbtnA"), [h] { OpenEntryForm<TFCatAH>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnE"), [h] { OpenEntryForm<TFAnexoE>(*h); });
+    if (data)
+        main->registerEntryWindow(QStringLiteral("sbtnF"), [h, data] { OpenEntryForm<TFAnexoF>(*h, data->memAnxF()); });
+    main->registerEntryWindow(QStringLiteral("btnCatJ"), [h] { OpenEntryForm<TFAnxJ>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
     // Category B annexes of the subject whose button was pressed, with the income and activity code lists.
