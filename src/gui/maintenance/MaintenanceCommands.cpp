@@ -1,0 +1,18 @@
+#include "MaintenanceCommands.h"
+
+#include "DataDeletionDialog.h"
+#include "MainWindow.h"
+
+#include <QAction>
+
+namespace tav {
+
+void InstallMaintenanceCommands(TFMain *main, DataModule *data)
+{
+    if (QAction *deletion = main->action(QStringLiteral("&Eliminar Dados"))) {
+        main->setFeatureAvailable(deletion->text());
+        QObject::connect(deletion, &QAction::triggered, main, [main, data] { ShowDataDeletion(*main, data); });
+    }
+}
+
+} // namespace tav
