@@ -152,7 +152,7 @@ QString Sanitised(const QString &text)
 
 class Reader {
 public:
-    Reader(const QByteArray &bytes, QTextDocument &document) : in_(bytes), document_(document), cursor_(&document) {}
+    Reader(const QByteArray &bytes, QTextDocument &document) : in_(bytes), cursor_(&document) {}
 
     RtfReadResult read()
     {
@@ -459,26 +459,17 @@ private:
             documentCodePage_ = value;
         } else if (w == "deff") {
             defaultFont_ = value;
-        } else if (w == "line") {
-            character(QChar::LineSeparator);
-        } else if (w == "tab") {
-            character(QLatin1Char('\t'));
-        } else if (w == "bullet") {
-            character(QChar(0x2022));
-        } else if (w == "emdash") {
-            character(QChar(0x2014));
-        } else if (w == "endash") {
-            character(QChar(0x2013));
-        } else if (w == "lquote") {
-            character(QChar(0x2018));
-        } else if (w == "rquote") {
-            character(QChar(0x2019));
-        } else if (w == "ldblquote") {
-            character(QChar(0x201C));
-        } else if (w == "rdblquote") {
-            character(QChar(0x201D));
-        } else if (w == "emspace" || w == "enspace") {
-            character(QLatin1Char(' '));
+        } else {
+            // Words that stand for one character.
+            static const struct {
+                const char *word;
+                char16_t character;
+            } symbols[] = {{"line", 0x2028},   {"tab", '\t'},      {"bullet", 0x2022},    {"emdash", 0x2014},
+                           {"endash", 0x2013}, {"lquote", 0x2018},  {"rquote", 0x2019},    {"ldblquote", 0x201C},
+                           {"rdblquote", 0x201D}, {"emspace", ' '}, {"enspace", ' '}};
+            for (const auto &symbol : symbols)
+                if (w == symbol.word)
+                    character(QChar(symbol.character));
         }
     }
 
@@ -569,7 +560,7 @@ private:
         if (it != fonts_.constEnd() && !it->name.isEmpty())
             f.setFontFamilies(QStringList{it->name});
         f.setFontPointSize(s.halfPoints / 2.0);
-        if (s.colour > 0 && s.colour < colours_.size() && colours_[size_t(s.colour)].isValid())
+        if (s.colour > 0 && size_t(s.colour) < colours_.size() && colours_[size_t(s.colour)].isValid())
             f.setForeground(colours_[size_t(s.colour)]);
         f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(s.italic);
@@ -619,7 +610,6 @@ private:
     }
 
     const QByteArray &in_;
-    QTextDocument &document_;
     QTextCursor cursor_;
     qsizetype pos_ = 0;
     std::vector<GroupState> stack_;
