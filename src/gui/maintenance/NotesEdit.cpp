@@ -30,8 +30,9 @@ bool ProtectedAt(const QTextDocument *document, int pos)
     return false;
 }
 
-// The local file a drop carries, if any.
-QString DroppedFile(const QMimeData *mime)
+} // namespace
+
+QString DroppedLocalFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls())
         return QString();
@@ -40,8 +41,6 @@ QString DroppedFile(const QMimeData *mime)
             return url.toLocalFile();
     return QString();
 }
-
-} // namespace
 
 NotesEdit::NotesEdit(QWidget *parent) : QTextEdit(parent)
 {
@@ -220,7 +219,7 @@ void NotesEdit::inputMethodEvent(QInputMethodEvent *event)
 
 bool NotesEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return !DroppedFile(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+    return !DroppedLocalFile(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
 }
 
 void NotesEdit::insertFromMimeData(const QMimeData *source)
@@ -235,7 +234,7 @@ void NotesEdit::insertFromMimeData(const QMimeData *source)
 
 void NotesEdit::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -244,7 +243,7 @@ void NotesEdit::dragEnterEvent(QDragEnterEvent *event)
 
 void NotesEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -253,7 +252,7 @@ void NotesEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void NotesEdit::dropEvent(QDropEvent *event)
 {
-    const QString file = DroppedFile(event->mimeData());
+    const QString file = DroppedLocalFile(event->mimeData());
     if (!file.isEmpty()) {
         event->acceptProposedAction();
         emit fileDropped(file);

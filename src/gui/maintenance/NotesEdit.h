@@ -3,7 +3,12 @@
 #include <QTextEdit>
 #include <QWidget>
 
+class QMimeData;
+
 namespace tav {
+
+// The local file a drag from the desktop carries, if any (empty otherwise).
+QString DroppedLocalFile(const QMimeData *mime);
 
 // The rich-text control of the notes: a text edit whose protected text refuses every change the user tries
 // (typing, deleting, cutting, pasting, dropping); the editor's own changes go through.

@@ -49,15 +49,6 @@ template <class T> void SetHint(T *target, const QString &hint)
     target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-QString DroppedFile(const QMimeData *mime)
-{
-    if (mime && mime->hasUrls())
-        for (const QUrl &url : mime->urls())
-            if (url.isLocalFile())
-                return url.toLocalFile();
-    return QString();
-}
-
 } // namespace
 
 FontSizeBox::FontSizeBox(QWidget *parent) : QSpinBox(parent)
@@ -90,8 +81,10 @@ TFEditor::TFEditor(const QString &fileName, QWidget *parent) : QDialog(parent), 
 
     auto *menus = new QMenuBar(this);
     layout->setMenuBar(menus);
-    buildMenus(menus->addMenu(QStringLiteral("&Ficheiro")), menus->addMenu(QStringLiteral("&Editar")),
-               menus->addMenu(QStringLiteral("Forma&tar")));
+    QMenu *file = menus->addMenu(QStringLiteral("&Ficheiro"));
+    QMenu *editing = menus->addMenu(QStringLiteral("&Editar"));
+    QMenu *format = menus->addMenu(QStringLiteral("Forma&tar"));
+    buildMenus(file, editing, format);
     auto *bars = new QWidget(this);
     buildToolBars(bars);
     layout->addWidget(bars);
@@ -389,13 +382,13 @@ void TFEditor::openDropped(const QString &path)
 
 void TFEditor::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    if (!DroppedLocalFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TFEditor::dropEvent(QDropEvent *event)
 {
-    const QString file = DroppedFile(event->mimeData());
+    const QString file = DroppedLocalFile(event->mimeData());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();

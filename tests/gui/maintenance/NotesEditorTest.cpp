@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -283,6 +284,15 @@ private slots:
         QCOMPARE(ReadFile(first), QByteArray("{\\rtf1 primeiro}"));
     }
 
+    void theMenusStandInTheirOrder()
+    {
+        auto editor = open(notesFile(""));
+        QStringList menus;
+        for (QAction *a : editor->findChild<QMenuBar *>()->actions())
+            menus << a->text();
+        QCOMPARE(menus, QStringList({"&Ficheiro", "&Editar", "Forma&tar"}));
+    }
+
     void theStatusBarAndControlsFollowTheCaret()
     {
         auto editor = open(notesFile("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 um\\par dois {\\fs36 tres}}"));
@@ -303,6 +313,15 @@ private slots:
         QVERIFY(editor->action("&Anular")->isEnabled());
         edit->undo();
         QVERIFY(!editor->action("&Anular")->isEnabled());
+        // Enter in the size field takes the size and returns to the text.
+        Select(edit, 0, 2);
+        auto *sizeText = editor->sizeBox()->findChild<QLineEdit *>();
+        sizeText->setFocus();
+        sizeText->selectAll();
+        QTest::keyClicks(sizeText, "14");
+        QTest::keyClick(sizeText, Qt::Key_Return);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->textCursor().charFormat().fontPointSize(), 14.0);
     }
 
     void theMenuEntryOpensTheHouseholdsNotes()
