@@ -4,6 +4,7 @@
 #include "FileDialogs.h"
 #include "backup/BackupCommandForm.h"
 #include "forms/ReturnForms.h"
+#include "maintenance/MaintenanceCommands.h"
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "MainWindow.h"
@@ -65,6 +66,7 @@ bool AppStartup::run(QSize screenSize)
     TFMain *main = main_.get();
     InstallReturnForms(main, data_.get(), *main);
     InstallBackupCommands(main, data_.get(), [main] { main->action(QStringLiteral("&Reconstruir Lista de Agregados"))->trigger(); });
+    InstallMaintenanceCommands(main, data_.get());
     main_->showHouseholdsList();
     return true;
 }

@@ -29,6 +29,8 @@
 #include "forms/GeneralInfoForm.h"
 #include "forms/PreviousYearsDialog.h"
 #include "households/HouseholdDialogs.h"
+#include "maintenance/DataDeletionDialog.h"
+#include "maintenance/NotesEditor.h"
 #include "results/TCalculosForm.h"
 #include "TestSupport.h"
 
@@ -339,6 +341,14 @@ private slots:
                 summary.rows.push_back({QStringLiteral("%1/Ano2001/Simulação número %2.SMU").arg(Nif).arg(i), "13-12-2026", "1.024"});
             TVerBackup contents(summary, main);
             Check(contents, problems);
+        }
+
+        // The maintenance windows: data deletion and the notes editor.
+        {
+            TFEliminarDados deletion(*main, data, main);
+            Check(deletion, problems);
+            TFEditor notes(dir->path() + "/Observa.IRS", main);
+            Check(notes, problems);
         }
 
         // The message boxes (about, help, a long text of several lines) and the file dialogs, as a user sees them.
