@@ -5,7 +5,11 @@
 #include "TestSupport.h"
 
 #include "report/CoverPagePrinters.h"
+#include "report/PrintList.h"
 #include "report/PrintPages.h"
+#include "report/PrinterMargins.h"
+#include "store/Table.h"
+#include "store/TableDefs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -108,6 +112,14 @@ TEST(FormLayoutTable, DatesGiveYearMonthDayOrNothing)
 
 // --- Painting modes -----------------------------------------------------------------------------------------
 
+FormPaintOptions Options(FormMode mode, bool bold)
+{
+    FormPaintOptions o;
+    o.mode = mode;
+    o.boldData = bold;
+    return o;
+}
+
 TEST(FormPaintModes, FormLayerShowsOnlyOnPlainPaperAndPreview)
 {
     LayoutTable t(QStringLiteral("t"), {});
@@ -124,20 +136,20 @@ TEST(FormPaintModes, FormLayerShowsOnlyOnPlainPaperAndPreview)
             n += x.layer == FormLayer::Form ? 1 : 0;
         return n;
     };
-    const FormPicture official = Resolve(page, {QPointF(), FormMode::OfficialForm, true});
+    const FormPicture official = Resolve(page, Options(FormMode::OfficialForm, true));
     EXPECT_EQ(formTexts(official), 0);
     EXPECT_TRUE(official.boxes.empty());
     EXPECT_TRUE(official.rules.empty());
     ASSERT_EQ(official.texts.size(), 1u);
     EXPECT_TRUE(official.texts[0].style.bold);
 
-    const FormPicture preview = Resolve(page, {QPointF(), FormMode::Preview, false});
+    const FormPicture preview = Resolve(page, Options(FormMode::Preview, false));
     EXPECT_EQ(formTexts(preview), 2);
     EXPECT_EQ(preview.boxes.size(), 1u);
     EXPECT_EQ(preview.texts[0].style.colour, QColor(Qt::darkBlue)); // its own colours
     EXPECT_FALSE(preview.texts[2].style.bold);
 
-    const FormPicture plain = Resolve(page, {QPointF(), FormMode::PlainPaper, true});
+    const FormPicture plain = Resolve(page, Options(FormMode::PlainPaper, true));
     ASSERT_EQ(formTexts(plain), 2);
     // A white-backed form text prints black on white, a coloured band white on black; the data prints bold
     // and the form's texts never do more than their own weight.
@@ -369,6 +381,73 @@ TEST(PrintList, PagesHonourOnlyTheirOptions)
     // The cover pages have their page printers; annex pages join the table later.
     EXPECT_EQ(FindPagePrinter(1)->name, QStringLiteral("TFMOD3ImpFrt"));
     EXPECT_EQ(FindPagePrinter(2)->name, QStringLiteral("TFMOD3ImpVrs"));
+}
+
+TEST(PrintList, TicksReorderingAndTheChooser)
+{
+    PrintList list;
+    for (const char *label : {"Mod. 3 - Frente", "Mod. 3 - Verso", "Anexo E", "Mod. 3 - Frente"})
+        list.tick(QString::fromUtf8(label));
+    EXPECT_EQ(list.entries(), QStringList({"Mod. 3 - Frente", "Mod. 3 - Verso", "Anexo E"}));
+    EXPECT_TRUE(list.moveUp(2));
+    EXPECT_EQ(list.entries(), QStringList({"Mod. 3 - Frente", "Anexo E", "Mod. 3 - Verso"}));
+    EXPECT_FALSE(list.moveUp(0));
+    EXPECT_FALSE(list.moveDown(2));
+    EXPECT_TRUE(list.moveDown(0));
+    EXPECT_EQ(list.entries().first(), QStringLiteral("Anexo E"));
+    // A page the user set aside in the chooser does not come back when ticked again; unticking it frees it.
+    list.choose({"Anexo E", "Mod. 3 - Frente"}, {"Mod. 3 - Verso"});
+    list.tick(QStringLiteral("Mod. 3 - Verso"));
+    EXPECT_EQ(list.entries(), QStringList({"Anexo E", "Mod. 3 - Frente"}));
+    list.untick(QStringLiteral("Mod. 3 - Verso"));
+    EXPECT_TRUE(list.setAside().isEmpty());
+    list.tick(QStringLiteral("Mod. 3 - Verso"));
+    EXPECT_EQ(list.entries().last(), QStringLiteral("Mod. 3 - Verso"));
+    list.clear();
+    EXPECT_TRUE(list.entries().isEmpty());
+}
+
+// --- Printer margins ------------------------------------------------------------------------------------------
+
+TEST(PrinterMarginsTable, RowsPerPrinterWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    Table table(dir.path(), TableDefs::PrinterMargins());
+    table.createEmpty();
+    table.open();
+    PrinterMargins margins(table);
+    EXPECT_FALSE(margins.exists(QStringLiteral("Laser")));
+    int asked = 0;
+    auto agree = [&] { ++asked; return true; };
+    EXPECT_TRUE(margins.save(QStringLiteral("Laser"), {{"M3FE", 2.5}, {"JVT", 1.0}, {"B1FE", 7.0}}, agree));
+    EXPECT_EQ(asked, 0); // a new row is stored without asking
+    const std::optional<MarginValues> row = margins.find(QStringLiteral("LASER"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_DOUBLE_EQ(row->at("M3FE"), 2.5);
+    EXPECT_DOUBLE_EQ(row->at("JVT"), 1.0);
+    EXPECT_DOUBLE_EQ(row->at("B1FE"), 0.0); // no page uses it: always 0
+    EXPECT_DOUBLE_EQ(row->at("GFT"), 0.0);
+    // The second save of the same printer (any case) asks; declining keeps the row.
+    EXPECT_FALSE(margins.save(QStringLiteral("laser"), {{"M3FE", 9.0}}, [&] { ++asked; return false; }));
+    EXPECT_DOUBLE_EQ(margins.find(QStringLiteral("Laser"))->at("M3FE"), 2.5);
+    EXPECT_TRUE(margins.save(QStringLiteral("laser"), {{"M3FE", 9.0}}, agree));
+    EXPECT_EQ(asked, 2);
+    EXPECT_DOUBLE_EQ(margins.find(QStringLiteral("Laser"))->at("M3FE"), 9.0);
+    EXPECT_EQ(table.rowCount(), 1);
+    // A name longer than the table keeps is found again by what it keeps, not stored twice.
+    const QString longName = QString(60, QLatin1Char('p'));
+    EXPECT_TRUE(margins.save(longName, {{"EFE", 1.5}}, agree));
+    EXPECT_TRUE(margins.exists(longName));
+    EXPECT_TRUE(margins.save(longName, {{"EFE", 2.5}}, agree));
+    EXPECT_EQ(table.rowCount(), 2);
+}
+
+TEST(PrinterMarginsTable, ListNamesChangeOnlyTheFirstOn)
+{
+    EXPECT_EQ(PrinterListName(QStringLiteral("HP on LPT1 on server")), QStringLiteral("HP em LPT1 on server"));
+    EXPECT_EQ(PrinterListName(QStringLiteral("Laser")), QStringLiteral("Laser"));
+    EXPECT_FALSE(EditedMarginColumns().contains(QStringLiteral("B1VT")));
+    EXPECT_TRUE(EditedMarginColumns().contains(QStringLiteral("DVT")));
 }
 
 // --- tavessa-cli print --------------------------------------------------------------------------------------

@@ -115,8 +115,9 @@ void PaintFormPage(QPainter &painter, const FormPage &page, const FormPaintOptio
     QPointF deviceOrigin;
     if (auto *paged = dynamic_cast<QPagedPaintDevice *>(device))
         deviceOrigin = paged->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft();
-    auto x = [&](double mm) { return (mm + options.offset.x()) * scale - deviceOrigin.x(); };
-    auto y = [&](double mm) { return (mm + options.offset.y()) * scale - deviceOrigin.y(); };
+    const QPointF offset = options.offset + (options.addLayoutMargin ? page.layoutMargin : QPointF());
+    auto x = [&](double mm) { return (mm + offset.x()) * scale - deviceOrigin.x(); };
+    auto y = [&](double mm) { return (mm + offset.y()) * scale - deviceOrigin.y(); };
     auto rectOf = [&](const QRectF &r) { return QRectF(x(r.left()), y(r.top()), r.width() * scale, r.height() * scale); };
 
     painter.save();

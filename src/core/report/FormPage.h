@@ -81,6 +81,7 @@ enum class FormMode {
 
 struct FormPaintOptions {
     QPointF offset;            // where the layout origin lands, millimetres from the sheet's top-left corner
+    bool addLayoutMargin = false; // the screen view and a PDF without a printer: the page's own margins are added
     FormMode mode = FormMode::OfficialForm;
     bool boldData = false;
 };
