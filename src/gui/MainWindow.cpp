@@ -174,8 +174,8 @@ void TFMain::buildMenus()
     calc->setVisible(false);
     connect(calc, &QAction::triggered, this, &TFMain::calculate);
     household->addSeparator();
-    addEntry(household, QStringLiteral("&Imprimir Declaração e Anexos"));
-    addEntry(household, QStringLiteral("Configurar &Margens"));
+    connect(addEntry(household, QStringLiteral("&Imprimir Declaração e Anexos"), true), &QAction::triggered, this, &TFMain::printCommand);
+    connect(addEntry(household, QStringLiteral("Configurar &Margens"), true), &QAction::triggered, this, &TFMain::marginsCommand);
     household->addSeparator();
     connect(addEntry(household, QStringLiteral("&Sair"), true), &QAction::triggered, this, &QWidget::close);
 
@@ -703,6 +703,8 @@ void TFMain::tracedCalculation()
     engine_.RunCalculation(true);
     lastResult_ = engine_.state().FinalResult;
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+    if (!traceSink_->lastJobSent() && !traceSink_->bytes().isEmpty())
+        keepTraceInFile(traceSink_->bytes());
 }
 
 QByteArray TFMain::lastTrace() const { return traceSink_ ? traceSink_->bytes() : QByteArray(); }

@@ -28,6 +28,7 @@ QFont FontOf(const TextStyle &style)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
+    font.setUnderline(style.underline);
     return font;
 }
 
