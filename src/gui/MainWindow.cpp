@@ -119,6 +119,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     connect(cover_, &CoverPageWidget::tracedCalculationRequested, this, &TFMain::tracedCalculation);
 
     buildMenus();
+    registerEntryWindow(QStringLiteral("btnImpressao"), [this] { printCommand(); });
     enableCoverButtons();
     saveDialog_ = [this] { return runSaveDialog(true); };
 }

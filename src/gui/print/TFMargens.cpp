@@ -135,7 +135,7 @@ TFMargens::TFMargens(Table &margins, const QString &printer, QWidget *parent) : 
         }
         g->addWidget(new QLabel(QStringLiteral("Topo"), group), 1, 0);
         g->addWidget(new QLabel(QStringLiteral("Esq."), group), 2, 0);
-        grid->addWidget(group, index / 5, index % 5);
+        grid->addWidget(group, index / 4, index % 4);
         ++index;
     }
     middle->addLayout(grid, 1);
