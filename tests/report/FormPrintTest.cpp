@@ -2,6 +2,7 @@
 // print list labels and tavessa-cli print. Layouts are checked as placed texts, without painting.
 
 #include "CalcTestSupport.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include "report/CoverPagePrinters.h"
@@ -19,6 +20,7 @@
 using namespace tav;
 using namespace tav::report;
 using namespace calctest;
+using test::PdfText;
 
 namespace {
 
@@ -451,17 +453,6 @@ TEST(PrinterMarginsTable, ListNamesChangeOnlyTheFirstOn)
 }
 
 // --- tavessa-cli print --------------------------------------------------------------------------------------
-
-QString PdfText(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(tool, {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The page count pdfinfo reads; -1 without the tool.
 int PdfPages(const QString &path)

@@ -113,22 +113,25 @@ void DrawFrontForm(LayoutTable &t)
         t.caption(QRectF(stateX[i] - stateW[i] - 1, 110, stateW[i], 4), QString::fromUtf8(states[i]), 5, Align::Right);
 
     quadro(QStringLiteral("8"), QStringLiteral("ELEMENTOS PESSOAIS E FAMILIARES"), QRectF(0, 115.5, 114, 110));
-    t.caption(QRectF(1, 120, 110, 3), QStringLiteral("A  DEFICIENTES COM GRAU DE INCAPACIDADE DE 60% A 79%"), 5.5, Align::Left, true);
-    t.caption(QRectF(1, 125.1, 24, 4), QStringLiteral("Sujeito passivo A  1"), 5, Align::Right);
-    t.caption(QRectF(35, 125.1, 24, 4), QStringLiteral("Sujeito passivo B  2"), 5, Align::Right);
-    t.caption(QRectF(67, 125.1, 31, 4), QStringLiteral("N.º de dependentes  3"), 5, Align::Right);
-    t.caption(QRectF(1, 131, 110, 3), QStringLiteral("NIF dos dependentes deficientes   04          05          06"), 5);
-    t.caption(QRectF(20, 142.1, 49, 4), QStringLiteral("Deficientes das Forças Armadas   A  7"), 5, Align::Right);
-    t.caption(QRectF(80, 142.1, 22, 4), QStringLiteral("B  8"), 5, Align::Right);
+    // Rows A (60% to 79%) and B (80% or more) of disabled persons share their captions.
+    const struct {
+        const char *title;
+        double top;
+        double y;
+        double slotsCaptionY;
+        double armedY;
+    } disabledRows[] = {{"A  DEFICIENTES COM GRAU DE INCAPACIDADE DE 60% A 79%", 120, 125.1, 131, 142.1},
+                        {"B  DEFICIENTES COM GRAU DE INCAPACIDADE IGUAL OU SUPERIOR A 80%", 147.8, 152.1, 158, 168.8}};
+    for (const auto &r : disabledRows) {
+        t.caption(QRectF(1, r.top, 110, 3), QString::fromUtf8(r.title), 5.5, Align::Left, true);
+        t.caption(QRectF(1, r.y, 24, 4), QStringLiteral("Sujeito passivo A  1"), 5, Align::Right);
+        t.caption(QRectF(35, r.y, 24, 4), QStringLiteral("Sujeito passivo B  2"), 5, Align::Right);
+        t.caption(QRectF(67, r.y, 31, 4), QStringLiteral("N.º de dependentes  3"), 5, Align::Right);
+        t.caption(QRectF(1, r.slotsCaptionY, 110, 3), QStringLiteral("NIF dos dependentes deficientes   04          05          06"), 5);
+        t.caption(QRectF(20, r.armedY, 49, 4), QStringLiteral("Deficientes das Forças Armadas   A  7"), 5, Align::Right);
+        t.caption(QRectF(80, r.armedY, 22, 4), QStringLiteral("B  8"), 5, Align::Right);
+    }
     t.rule(0, 147.5, 114, 147.5, 0.15);
-    t.caption(QRectF(1, 147.8, 110, 3), QStringLiteral("B  DEFICIENTES COM GRAU DE INCAPACIDADE IGUAL OU SUPERIOR A 80%"), 5.5, Align::Left,
-              true);
-    t.caption(QRectF(1, 152.1, 24, 4), QStringLiteral("Sujeito passivo A  1"), 5, Align::Right);
-    t.caption(QRectF(35, 152.1, 24, 4), QStringLiteral("Sujeito passivo B  2"), 5, Align::Right);
-    t.caption(QRectF(67, 152.1, 31, 4), QStringLiteral("N.º de dependentes  3"), 5, Align::Right);
-    t.caption(QRectF(1, 158, 110, 3), QStringLiteral("NIF dos dependentes deficientes   04          05          06"), 5);
-    t.caption(QRectF(20, 168.8, 49, 4), QStringLiteral("Deficientes das Forças Armadas   A  7"), 5, Align::Right);
-    t.caption(QRectF(80, 168.8, 22, 4), QStringLiteral("B  8"), 5, Align::Right);
     t.rule(0, 174, 114, 174, 0.15);
     t.caption(QRectF(1, 174.3, 110, 3), QStringLiteral("C  FALECIMENTO DE UM DOS CÔNJUGES NO ANO"), 5.5, Align::Left, true);
     t.caption(QRectF(60, 178.1, 17, 4), QStringLiteral("Sim  1"), 5.5, Align::Right);

@@ -21,6 +21,16 @@ FormText DataText(const LayoutRow &row, const QRectF &rect, const QString &text,
     return t;
 }
 
+// A row of a kind at its place; the builders fill in the rest.
+LayoutRow Row(const QString &element, ElementKind kind, double x, double y)
+{
+    LayoutRow r;
+    r.element = element;
+    r.kind = kind;
+    r.at = QPointF(x, y);
+    return r;
+}
+
 } // namespace
 
 double LabelHeight(double pointSize) { return pointSize * 0.45; }
@@ -35,10 +45,7 @@ LayoutRow &LayoutTable::add(LayoutRow row)
 
 LayoutRow &LayoutTable::text(const QString &element, double x, double y, double width, TextRule rule, Align align, double pointSize)
 {
-    LayoutRow r;
-    r.element = element;
-    r.kind = ElementKind::Text;
-    r.at = QPointF(x, y);
+    LayoutRow r = Row(element, ElementKind::Text, x, y);
     r.width = width;
     r.align = align;
     r.pointSize = pointSize;
@@ -49,10 +56,7 @@ LayoutRow &LayoutTable::text(const QString &element, double x, double y, double 
 
 LayoutRow &LayoutTable::digits(const QString &element, double x, double y, double pitch, int boxes, TextRule rule, double pointSize)
 {
-    LayoutRow r;
-    r.element = element;
-    r.kind = ElementKind::Digits;
-    r.at = QPointF(x, y);
+    LayoutRow r = Row(element, ElementKind::Digits, x, y);
     r.pitch = pitch;
     r.boxes = boxes;
     r.width = pitch;
@@ -64,10 +68,7 @@ LayoutRow &LayoutTable::digits(const QString &element, double x, double y, doubl
 
 LayoutRow &LayoutTable::mark(const QString &element, double x, double y, MarkRule rule)
 {
-    LayoutRow r;
-    r.element = element;
-    r.kind = ElementKind::Mark;
-    r.at = QPointF(x, y);
+    LayoutRow r = Row(element, ElementKind::Mark, x, y);
     r.width = 4;
     r.align = Align::Center;
     r.mark = std::move(rule);
@@ -77,10 +78,7 @@ LayoutRow &LayoutTable::mark(const QString &element, double x, double y, MarkRul
 LayoutRow &LayoutTable::amount(const QString &element, double xThousands, double xUnits, double xCents, double y, AmountRule rule,
                                double unitsWidth)
 {
-    LayoutRow r;
-    r.element = element;
-    r.kind = ElementKind::Amount;
-    r.at = QPointF(xThousands, y);
+    LayoutRow r = Row(element, ElementKind::Amount, xThousands, y);
     r.groupX = {xThousands, xUnits, xCents};
     r.groupWidth = {6.35, unitsWidth, 4.2};
     r.amount = std::move(rule);
@@ -89,10 +87,7 @@ LayoutRow &LayoutTable::amount(const QString &element, double xThousands, double
 
 LayoutRow &LayoutTable::date(const QString &element, double y, std::array<double, 3> x, std::array<double, 3> width, DateRule rule)
 {
-    LayoutRow r;
-    r.element = element;
-    r.kind = ElementKind::Date;
-    r.at = QPointF(x[0], y);
+    LayoutRow r = Row(element, ElementKind::Date, x[0], y);
     r.groupX.assign(x.begin(), x.end());
     r.groupWidth.assign(width.begin(), width.end());
     r.align = Align::Center;

@@ -1,5 +1,7 @@
 #include "FormPage.h"
 
+#include "ReportRenderer.h"
+
 #include <QFile>
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -22,19 +24,6 @@ QFont FontOf(const FormTextStyle &style)
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
     return font;
-}
-
-Qt::Alignment FlagOf(Align align)
-{
-    switch (align) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
 }
 
 } // namespace
@@ -146,7 +135,7 @@ void PaintFormPage(QPainter &painter, const FormPage &page, const FormPaintOptio
             painter.fillRect(r, t.style.background);
         painter.setPen(t.style.colour);
         painter.setFont(FontOf(t.style));
-        painter.drawText(r, int(FlagOf(t.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), t.text);
+        painter.drawText(r, int(AlignmentFlag(t.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), t.text);
     }
     painter.restore();
 }
