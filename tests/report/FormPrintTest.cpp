@@ -380,6 +380,19 @@ TEST(PrintList, PagesHonourOnlyTheirOptions)
     EXPECT_FALSE(back.noDates);
     EXPECT_TRUE(back.noZeros);
     EXPECT_TRUE(back.plainPaper && back.bold);
+    // Every page but the Annex F continuation list takes its offsets from its own pair of margin columns.
+    QStringList used;
+    for (const PageCode &page : PageCodes()) {
+        if (page.code == 5) {
+            EXPECT_TRUE(page.marginLeft.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(TableDefs::MarginFields().contains(page.marginLeft)) << page.code;
+        EXPECT_EQ(page.marginLeft.chopped(1) + QLatin1Char('T'), page.marginTop) << page.code;
+        EXPECT_FALSE(used.contains(page.marginLeft)) << page.code;
+        used << page.marginLeft;
+    }
+    EXPECT_EQ(used.size(), 16);
     // The cover pages have their page printers; annex pages join the table later.
     EXPECT_EQ(FindPagePrinter(1)->name, QStringLiteral("TFMOD3ImpFrt"));
     EXPECT_EQ(FindPagePrinter(2)->name, QStringLiteral("TFMOD3ImpVrs"));
