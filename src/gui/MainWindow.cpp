@@ -119,6 +119,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     connect(cover_, &CoverPageWidget::tracedCalculationRequested, this, &TFMain::tracedCalculation);
 
     buildMenus();
+    registerEntryWindow(QStringLiteral("btnImpressao"), [this] { printCommand(); });
     enableCoverButtons();
     saveDialog_ = [this] { return runSaveDialog(true); };
 }
@@ -174,8 +175,8 @@ void TFMain::buildMenus()
     calc->setVisible(false);
     connect(calc, &QAction::triggered, this, &TFMain::calculate);
     household->addSeparator();
-    addEntry(household, QStringLiteral("&Imprimir Declaração e Anexos"));
-    addEntry(household, QStringLiteral("Configurar &Margens"));
+    connect(addEntry(household, QStringLiteral("&Imprimir Declaração e Anexos"), true), &QAction::triggered, this, &TFMain::printCommand);
+    connect(addEntry(household, QStringLiteral("Configurar &Margens"), true), &QAction::triggered, this, &TFMain::marginsCommand);
     household->addSeparator();
     connect(addEntry(household, QStringLiteral("&Sair"), true), &QAction::triggered, this, &QWidget::close);
 
@@ -703,6 +704,8 @@ void TFMain::tracedCalculation()
     engine_.RunCalculation(true);
     lastResult_ = engine_.state().FinalResult;
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
+    if (!traceSink_->lastJobSent() && !traceSink_->bytes().isEmpty())
+        keepTraceInFile(traceSink_->bytes());
 }
 
 QByteArray TFMain::lastTrace() const { return traceSink_ ? traceSink_->bytes() : QByteArray(); }

@@ -104,6 +104,14 @@ public:
     void refreshDataButtons();
     void calculate();
     void tracedCalculation();
+    // "&Imprimir Declaração e Anexos": the print dialog over the hidden cover page.
+    void printCommand();
+    // "Configurar &Margens": the printer margins dialog.
+    void marginsCommand();
+    // Where the print dialog keeps its per-subject ticks: "Impressao.IRS" in the household's folder.
+    QString printSelectionFile();
+    // Where a traced calculation goes when no printer takes it (beside the household's documents).
+    QString traceFilePath() const;
     // What the last traced calculation sent to the printer (empty before the first).
     QByteArray lastTrace() const;
 
@@ -138,6 +146,8 @@ private:
     void optionsDialog();
     bool runSaveDialog(bool closing);
     CalculationEnvironment calculationEnvironment();
+    // No printer took the trace: it is written to a text file and the user is told where.
+    void keepTraceInFile(const QByteArray &trace);
 
     DataModule *data_ = nullptr;
     HouseholdsListWindow *list_ = nullptr;

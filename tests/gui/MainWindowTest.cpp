@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QButtonGroup>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -554,6 +555,13 @@ private slots:
         QVERIFY(main->lastTrace().isEmpty());
         QTest::keyClick(nifA, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(!main->lastTrace().isEmpty()); // handed to the spooler, when there is one
+        if (QStandardPaths::findExecutable("lp").isEmpty()) {
+            // Without a spooler the trace is kept beside the household's documents and the user is told where.
+            QFile kept(main->traceFilePath());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(!kept.readAll().isEmpty());
+            QVERIFY(messages.texts().join('\n').contains(QDir::toNativeSeparators(main->traceFilePath())));
+        }
         QVERIFY(main->lastResult() != 0);
         QCOMPARE(Find<QLabel>(cover(), "lblTaxEuros")->text(), MakeTaxDisplay(main->lastResult()).euros);
     }

@@ -32,6 +32,9 @@
 #include "maintenance/DataDeletionDialog.h"
 #include "maintenance/NotesEditor.h"
 #include "results/TCalculosForm.h"
+#include "print/FormPrinting.h"
+#include "print/TFImprimir.h"
+#include "print/TFMargens.h"
 #include "TestSupport.h"
 
 #include <QAbstractScrollArea>
@@ -321,6 +324,33 @@ private slots:
             Check(counts, problems);
             TFListaPaises countries(QCoreApplication::applicationDirPath() + "/../../src/gui/IRS.LST", main);
             Check(countries, problems);
+        }
+
+        // The print dialog, its per-subject dialog, the margins dialog and its help.
+        {
+            FormPrintHooks previousHooks = FormPrinting();
+            FormPrinting().systemPrinters = [] { return QStringList{"Impressora laser do escritório on servidor"}; };
+            FormPrinting().defaultPrinter = [] { return QStringLiteral("Impressora laser do escritório on servidor"); };
+            ScriptedDialogs dialogs;
+            dialogs.push([&](QDialog &d) {
+                QCoreApplication::processEvents();
+                seen << d.windowTitle();
+                problems << Problems(d);
+                auto &print = static_cast<TFImprimir &>(d);
+                ScriptedDialogs inner;
+                inner.push(Checked(problems, seen));
+                print.subjectButton('B')->click();
+                inner.push(Checked(problems, seen));
+                print.findChild<QPushButton *>("btnMargens")->click();
+                return int(QDialog::Rejected);
+            });
+            main->action(QString::fromUtf8("&Imprimir Declaração e Anexos"))->trigger();
+            QCOMPARE(dialogs.pending(), 0);
+            TFMargens margins(data->printerMargins(), QString(), main);
+            Check(margins, problems);
+            dialogs.push(Checked(problems, seen));
+            margins.showHelp();
+            FormPrinting() = previousHooks;
         }
 
         // The backup windows.

@@ -1,6 +1,7 @@
 // tavessa-cli calc --pdf: the statement of results as a PDF file, run as a separate process.
 
 #include "CalcTestSupport.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -17,18 +18,7 @@ using Output = test::ProgramOutput;
 
 Output RunCli(const QStringList &args) { return test::RunProgram(QStringLiteral(TAVESSA_CLI_PATH), QStringList{"calc"} + args); }
 
-// The text of a PDF file as pdftotext reads it (ligatures undone); empty without the tool.
-QString PdfText(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
-}
+using test::PdfText;
 
 class CalcPdfCommand : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@ enum class Align { Left, Center, Right };
 struct TextStyle {
     double pointSize = 9;
     bool bold = false;
+    bool underline = false;
 };
 
 // One paragraph across the page width; long texts wrap at blanks.

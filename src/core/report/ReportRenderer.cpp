@@ -28,6 +28,7 @@ QFont FontOf(const TextStyle &style)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
+    font.setUnderline(style.underline);
     return font;
 }
 
@@ -377,7 +378,9 @@ private:
     std::vector<std::vector<int>> rowsThrough_;
 };
 
-Qt::Alignment FlagOf(Align align)
+} // namespace
+
+Qt::Alignment AlignmentFlag(Align align)
 {
     switch (align) {
     case Align::Center:
@@ -389,8 +392,6 @@ Qt::Alignment FlagOf(Align align)
     }
     return Qt::AlignLeft;
 }
-
-} // namespace
 
 double LineHeight(const TextStyle &style) { return MetricsOf(style).lineSpacing() * MmPerInch / MeasureDpi; }
 
@@ -470,7 +471,7 @@ bool Paint(const Document &document, const Layout &layout, QPagedPaintDevice &de
         }
         for (const PlacedText &text : page.texts) {
             painter.setFont(FontOf(text.style));
-            painter.drawText(toDevice(text.rect), int(FlagOf(text.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
+            painter.drawText(toDevice(text.rect), int(AlignmentFlag(text.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
                              text.text);
         }
     }

@@ -47,6 +47,9 @@ struct Layout {
     std::vector<PlacedText> overflowing;
 };
 
+// The Qt alignment flag of an alignment.
+Qt::Alignment AlignmentFlag(Align align);
+
 // Line height of a style in millimetres.
 double LineHeight(const TextStyle &style);
 // Width of a text in a style, in millimetres.
