@@ -21,6 +21,7 @@
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
 #include "forms/AbatementsForm.h"
+#include "forms/AnnexHForm.h"
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
 #include "forms/PreviousYearsDialog.h"
@@ -235,6 +236,35 @@ private slots:
                 Check(offices, problems);
             }
             form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        // Annex H: its menu, every page it opens and the benefit code list.
+        {
+            main->coverPage()->findChild<QPushButton *>("sbtnH")->click();
+            QCoreApplication::processEvents();
+            auto *menu = main->findChild<TFAnexoH *>();
+            QVERIFY(menu);
+            problems << Problems(*menu);
+            for (const char *button : {"btnMenu4", "btnMenu5", "btnMenu6", "btnMenu7", "btnMenu8", "btnMenu9", "btnMenu7A"}) {
+                menu->findChild<QPushButton *>(button)->click();
+                QCoreApplication::processEvents();
+                QWidget *page = nullptr;
+                for (AnnexForm *form : main->findChildren<AnnexForm *>())
+                    if (form != menu && form->isVisible())
+                        page = form;
+                QVERIFY2(page, button);
+                problems << Problems(*page);
+                if (auto *q7 = qobject_cast<TFAnxH7 *>(page)) {
+                    ScriptedDialogs dialogs;
+                    dialogs.push(Checked(problems, seen));
+                    q7->pickCode(0);
+                }
+                page->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            menu->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }

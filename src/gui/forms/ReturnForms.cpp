@@ -1,6 +1,7 @@
 #include "ReturnForms.h"
 
 #include "AbatementsForm.h"
+#include "AnnexHForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
 #include "store/DataModule.h"
@@ -21,6 +22,7 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
 
     main->registerEntryWindow(QStringLiteral("sbtnA"), [h] { OpenEntryForm<TFCatAH>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnH"), [h] { OpenEntryForm<TFAnexoH>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
     main->registerEntryWindow(QStringLiteral("btnIdade"), [h, main] {
