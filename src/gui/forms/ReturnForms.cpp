@@ -1,6 +1,7 @@
 #include "ReturnForms.h"
 
 #include "AbatementsForm.h"
+#include "AnnexGForm.h"
 #include "AnnexHForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
@@ -22,6 +23,7 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
 
     main->registerEntryWindow(QStringLiteral("sbtnA"), [h] { OpenEntryForm<TFCatAH>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnDed"), [h] { OpenEntryForm<TFAbatDed>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnG"), [h] { OpenEntryForm<TFAnexoG>(*h); });
     main->registerEntryWindow(QStringLiteral("sbtnH"), [h] { OpenEntryForm<TFAnexoH>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
