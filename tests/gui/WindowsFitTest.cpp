@@ -21,6 +21,7 @@
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
 #include "forms/AbatementsForm.h"
+#include "forms/AnnexGForm.h"
 #include "forms/AnnexHForm.h"
 #include "forms/CategoryAHForm.h"
 #include "forms/GeneralInfoForm.h"
@@ -236,6 +237,35 @@ private slots:
                 Check(offices, problems);
             }
             form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        // Annex G: its menu, every page it opens and the G1 list.
+        {
+            main->coverPage()->findChild<QPushButton *>("sbtnG")->click();
+            QCoreApplication::processEvents();
+            auto *menu = main->findChild<TFAnexoG *>();
+            QVERIFY(menu);
+            problems << Problems(*menu);
+            for (const char *button : {"btnMenu4e5", "btnMenu6e7", "btnMenu8", "btnMenu9", "btnMenu10e11"}) {
+                menu->findChild<QPushButton *>(button)->click();
+                QCoreApplication::processEvents();
+                QWidget *page = nullptr;
+                for (AnnexForm *form : main->findChildren<AnnexForm *>())
+                    if (form != menu && form->isVisible())
+                        page = form;
+                QVERIFY2(page, button);
+                problems << Problems(*page);
+                page->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            {
+                ScriptedDialogs dialogs;
+                dialogs.push(Checked(problems, seen));
+                menu->openG1();
+            }
+            menu->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }

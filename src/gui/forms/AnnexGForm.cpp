@@ -164,6 +164,7 @@ TFAnxG8::TFAnxG8(AnnexHost &host, AnnexForm *menu)
     line_->setObjectName(QStringLiteral("lblLinha"));
     btnG1_ = new QPushButton(QStringLiteral("Anexo G1"), this);
     btnG1_->setObjectName(QStringLiteral("btnAnexoG1"));
+    line_->setMinimumWidth(line_->fontMetrics().horizontalAdvance(QStringLiteral("Linha 00")) + 12);
     page().buttons->insertWidget(0, line_);
     page().buttons->insertWidget(page().buttons->count() - 1, btnG1_);
     connect(btnG1_, &QPushButton::clicked, this, [this] {
@@ -236,6 +237,7 @@ TFAnxG1Tbl::TFAnxG1Tbl(AnnexHost &host, QWidget *parent) : QDialog(parent), host
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
