@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -184,6 +185,23 @@ TFAnxG8::TFAnxG8(AnnexHost &host, AnnexForm *menu)
         if (loaded())
             sharesToggled(on);
     });
+    // Tabbing out of an empty identification ends the rows: from the first to "&Terminar", from the others to
+    // the option to aggregate.
+    for (int n = 39; n <= 56; ++n)
+        findChild<QLineEdit *>(QStringLiteral("CIDBem%1").arg(n))->installEventFilter(this);
+}
+
+bool TFAnxG8::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && loaded()) {
+        auto *id = qobject_cast<QLineEdit *>(watched);
+        if (id && id->text().trimmed().isEmpty() && id->objectName().startsWith(QLatin1String("CIDBem"))) {
+            QWidget *next = id->objectName() == QLatin1String("CIDBem39") ? static_cast<QWidget *>(endButton())
+                                                                          : findChild<QCheckBox *>(QStringLiteral("CEnglob"));
+            QTimer::singleShot(0, next, [next] { next->setFocus(Qt::TabFocusReason); });
+        }
+    }
+    return AnnexGPage::eventFilter(watched, event);
 }
 
 void TFAnxG8::afterLoad()

@@ -73,6 +73,7 @@ public:
 
 protected:
     void afterLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sharesToggled(bool on);

@@ -169,6 +169,10 @@ private slots:
         auto *page = openPage<TFAnxG8>("btnMenu8");
         Snap(page, "anexo_g_q8");
         auto *englob = Find<QCheckBox>(page, "CEnglob");
+        // Tabbing out of an empty identification ends the rows.
+        FocusField(Find<QLineEdit>(page, "CIDBem41"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), englob);
         TypeInto(Find<TNFCurrencyEdit>(page, "CRealValor40"), "3000");
         QCOMPARE(page->lineLabel()->text(), QStringLiteral("Linha 2"));
         TypeInto(Find<TNFCurrencyEdit>(page, "CAqValor40"), "1500");
