@@ -56,9 +56,11 @@ class AnnexGFormTest : public QObject {
         auto *page = f.main()->findChild<T *>();
         if (!page)
             qFatal("page of %s not open", button);
-        QTest::qWaitForWindowExposed(page);
+        if (!QTest::qWaitForWindowExposed(page))
+            qWarning("page not exposed");
         page->activateWindow();
-        QTest::qWaitForWindowActive(page);
+        if (!QTest::qWaitForWindowActive(page))
+            qWarning("page not active");
         return page;
     }
 
