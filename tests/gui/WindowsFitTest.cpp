@@ -23,6 +23,8 @@
 #include "forms/AbatementsForm.h"
 #include "forms/AnnexEForm.h"
 #include "forms/AnnexFForm.h"
+#include "forms/AnnexGForm.h"
+#include "forms/AnnexHForm.h"
 #include "forms/AnnexJForm.h"
 #include "forms/BusinessAnnexForm.h"
 #include "forms/CategoryAHForm.h"
@@ -245,6 +247,64 @@ private slots:
                 Check(offices, problems);
             }
             form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        // Annex G: its menu, every page it opens and the G1 list.
+        {
+            main->coverPage()->findChild<QPushButton *>("sbtnG")->click();
+            QCoreApplication::processEvents();
+            auto *menu = main->findChild<TFAnexoG *>();
+            QVERIFY(menu);
+            problems << Problems(*menu);
+            for (const char *button : {"btnMenu4e5", "btnMenu6e7", "btnMenu8", "btnMenu9", "btnMenu10e11"}) {
+                menu->findChild<QPushButton *>(button)->click();
+                QCoreApplication::processEvents();
+                QWidget *page = nullptr;
+                for (AnnexForm *form : main->findChildren<AnnexForm *>())
+                    if (form != menu && form->isVisible())
+                        page = form;
+                QVERIFY2(page, button);
+                problems << Problems(*page);
+                page->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            {
+                ScriptedDialogs dialogs;
+                dialogs.push(Checked(problems, seen));
+                menu->openG1();
+            }
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        // Annex H: its menu, every page it opens and the benefit code list.
+        {
+            main->coverPage()->findChild<QPushButton *>("sbtnH")->click();
+            QCoreApplication::processEvents();
+            auto *menu = main->findChild<TFAnexoH *>();
+            QVERIFY(menu);
+            problems << Problems(*menu);
+            for (const char *button : {"btnMenu4", "btnMenu5", "btnMenu6", "btnMenu7", "btnMenu8", "btnMenu9", "btnMenu7A"}) {
+                menu->findChild<QPushButton *>(button)->click();
+                QCoreApplication::processEvents();
+                QWidget *page = nullptr;
+                for (AnnexForm *form : main->findChildren<AnnexForm *>())
+                    if (form != menu && form->isVisible())
+                        page = form;
+                QVERIFY2(page, button);
+                problems << Problems(*page);
+                if (auto *q7 = qobject_cast<TFAnxH7 *>(page)) {
+                    ScriptedDialogs dialogs;
+                    dialogs.push(Checked(problems, seen));
+                    q7->pickCode(0);
+                }
+                page->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            menu->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }

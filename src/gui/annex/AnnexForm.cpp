@@ -118,6 +118,8 @@ std::vector<AnnexForm *> AnnexForm::openPages() const
     return out;
 }
 
+int AnnexForm::placementDrop() const { return (kind_ == Kind::QuadroPage && hidesMenu_ ? QuadroPageDrop : 0) + topOffset_; }
+
 void AnnexForm::place()
 {
     const QRect area = host_.clientArea();
@@ -126,9 +128,7 @@ void AnnexForm::place()
     int top = area.top();
     if (kind_ == Kind::PerSubject)
         top = std::max(top, host_.subjectStripBottom());
-    if (kind_ == Kind::QuadroPage && hidesMenu_)
-        top += QuadroPageDrop;
-    top += topOffset_;
+    top += placementDrop();
     // The frame's top edge goes to 'top', the first time as after a hide and show. Until the window manager
     // has framed this window Qt places its client area, so the main window's frame stands in for the
     // frame to come.

@@ -72,6 +72,9 @@ public:
     bool hidesMenu() const { return hidesMenu_; }
     // Pixels between the top of the client area (or the subject strip) and the form.
     void setTopOffset(int offset) { topOffset_ = offset; }
+    // How far below the top of the client area (or the subject strip) the form is placed: its top offset, and
+    // the drop of a quadro page that hides its menu. A form fits its height to the room left below it.
+    int placementDrop() const;
 
     // A menu button opening a quadro page: shown pressed while the page's flag (section/key) is true; the
     // page sets it when it closes. open creates or brings to the front the page (OpenEntryForm).

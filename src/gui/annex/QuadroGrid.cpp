@@ -97,6 +97,7 @@ QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *pare
 {
     auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
     l->setStyleSheet(HeadingStyle);
+    l->setWordWrap(true); // a long title takes two lines rather than widen its page beyond a small screen
     return l;
 }
 

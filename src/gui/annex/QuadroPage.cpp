@@ -53,7 +53,7 @@ QWidget *QuadroPage::firstField()
     return nullptr;
 }
 
-void QuadroPage::beforeLoad() { FitFormPage(this, page_, host(), 0); }
+void QuadroPage::beforeLoad() { FitFormPage(this, page_, host(), placementDrop()); }
 
 void QuadroPage::afterLoad()
 {

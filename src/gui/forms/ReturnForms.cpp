@@ -5,6 +5,8 @@
 #include "AnnexCDForms.h"
 #include "AnnexEForm.h"
 #include "AnnexFForm.h"
+#include "AnnexGForm.h"
+#include "AnnexHForm.h"
 #include "AnnexJForm.h"
 #include "CategoryAHForm.h"
 #include "CoverPageWidget.h"
@@ -30,6 +32,8 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     if (data)
         main->registerEntryWindow(QStringLiteral("sbtnF"), [h, data] { OpenEntryForm<TFAnexoF>(*h, data->memAnxF()); });
     main->registerEntryWindow(QStringLiteral("btnCatJ"), [h] { OpenEntryForm<TFAnxJ>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnG"), [h] { OpenEntryForm<TFAnexoG>(*h); });
+    main->registerEntryWindow(QStringLiteral("sbtnH"), [h] { OpenEntryForm<TFAnexoH>(*h); });
     main->registerEntryWindow(QStringLiteral("btnInfoAgreg"),
                               [h, offices, representatives] { OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives); });
     // Category B annexes of the subject whose button was pressed, with the income and activity code lists.

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "AnnexMenuForm.h"
+#include "annex/QuadroPage.h"
+#include "store/MemTable.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace tav {
+
+class TDateEdit;
+class TNFCurrencyEdit;
+
+// "Anexo G - Mais-Valias": the menu of the annex G pages and of the G1 list.
+class TFAnexoG : public AnnexMenuForm {
+    Q_OBJECT
+public:
+    explicit TFAnexoG(AnnexHost &host);
+    // The G1 list, modal, while the menu is hidden.
+    void openG1();
+};
+
+// A quadro page of annex G; with a quadro selector it shows the gain the calculation counts for its quadro
+// ("Mais-Valia a englobar relativa a este quadro :"), computed again by "Recalcular mais-valia".
+class AnnexGPage : public QuadroPage {
+    Q_OBJECT
+public:
+    AnnexGPage(AnnexHost &host, const Definition &definition, AnnexForm *menu, int selector);
+    QLabel *gainLabel() const { return gain_; }
+    void recalculate();
+
+protected:
+    void afterLoad() override;
+
+private:
+    void showGain();
+    int selector_;
+    QLabel *gain_ = nullptr;
+};
+
+// Quadros 4 and 5: real estate and the reinvestment of a sold own home.
+class TFAnxG4 : public AnnexGPage {
+    Q_OBJECT
+public:
+    TFAnxG4(AnnexHost &host, AnnexForm *menu);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool warned_ = false;
+};
+
+// Quadros 6 and 7: intellectual property and contractual positions.
+class TFAnxG6 : public AnnexGPage {
+    Q_OBJECT
+public:
+    TFAnxG6(AnnexHost &host, AnnexForm *menu);
+};
+
+// Quadro 8: shares and other securities, the option to aggregate and the G1 list.
+class TFAnxG8 : public AnnexGPage {
+    Q_OBJECT
+public:
+    TFAnxG8(AnnexHost &host, AnnexForm *menu);
+    QPushButton *g1Button() const { return btnG1_; }
+    QLabel *lineLabel() const { return line_; }
+
+protected:
+    void afterLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sharesToggled(bool on);
+    QPushButton *btnG1_ = nullptr;
+    QLabel *line_ = nullptr;
+};
+
+// Quadro 9: derivatives.
+class TFAnxG9 : public AnnexGPage {
+    Q_OBJECT
+public:
+    TFAnxG9(AnnexHost &host, AnnexForm *menu);
+};
+
+// Quadros 10 and 11: other increments of wealth and investors' clubs.
+class TFAnxG10e11 : public AnnexGPage {
+    Q_OBJECT
+public:
+    TFAnxG10e11(AnnexHost &host, AnnexForm *menu);
+};
+
+// "Alienação Onerosa de Acções - Art.10º, nº11": the Annex G1 list, kept in section "Accoes".
+class TFAnxG1Tbl : public QDialog {
+    Q_OBJECT
+public:
+    TFAnxG1Tbl(AnnexHost &host, QWidget *parent = nullptr);
+
+    const MemTable &table() const { return table_; }
+    QTableWidget *grid() const { return grid_; }
+    QWidget *field(int f) const { return fields_[f]; }
+    bool editing() const { return editing_; }
+    // The buttons' actions.
+    void newRow();
+    bool postRow();
+    void cancelRow();
+    void deleteRow();
+    void finish();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillGrid();
+    void showRow(int row);
+    void setEditing(bool on);
+    void updateNumbers();
+    QVector<QVariant> typedRow() const;
+
+    AnnexHost &host_;
+    MemTable table_;
+    QTableWidget *grid_ = nullptr;
+    std::vector<QWidget *> fields_;
+    QLabel *sheet_ = nullptr;
+    QLabel *line_ = nullptr;
+    int current_ = -1;      // the row shown in the fields
+    bool editing_ = false;  // a row is being edited (new or changed)
+    bool inserting_ = false;
+    bool loading_ = false;
+    bool saved_ = false;
+};
+
+} // namespace tav
