@@ -145,6 +145,7 @@ void AnnexForm::place()
     const int outerWidth = width() + frame.left() + frame.right();
     const QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
     placeWhenFramed_ = !framed && isVisible();
+    placedFrameTopLeft_ = frameTopLeft;
     move(framed ? frameTopLeft : frameTopLeft + QPoint(frame.left(), frame.top()));
 }
 
@@ -159,6 +160,15 @@ void AnnexForm::placeAgainIfFramed()
     // The window manager's frame may differ from the main window's that stood in for it.
     if (placeWhenFramed_ && isVisible() && frameGeometry() != geometry()) {
         placeWhenFramed_ = false;
+        place();
+        return;
+    }
+    // A window manager may apply its own placement to a window shown again after being hidden (a menu form
+    // coming back when its page closes); moves that soon after showing are the window manager's, not the user's.
+    constexpr qint64 WindowManagerPlacementMs = 1500;
+    if (isVisible() && frameGeometry() != geometry() && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs
+        && placementCorrections_ > 0 && frameGeometry().topLeft() != placedFrameTopLeft_) {
+        --placementCorrections_;
         place();
     }
 }
@@ -182,6 +192,8 @@ void AnnexForm::showEvent(QShowEvent *event)
         return;
     if (kind_ == Kind::QuadroPage && hidesMenu_ && menu_ && menu_->isVisible())
         menu_->hide();
+    shownAt_.start();
+    placementCorrections_ = 3;
     place();
     loadForm();
 }

@@ -3,6 +3,7 @@
 #include "FieldBinder.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -135,6 +136,11 @@ private:
     int topOffset_ = 0;
     bool closed_ = false;
     bool placeWhenFramed_ = false; // placed before the window manager framed it: place again once it has
+    // Where the frame was put, and how often it may still be put back there when the window manager, just after
+    // showing the form, moves it to a place of its own choosing.
+    QPoint placedFrameTopLeft_;
+    int placementCorrections_ = 0;
+    QElapsedTimer shownAt_;
     QPointer<QAbstractButton> ownerButton_;
     struct PageButton {
         QPointer<QAbstractButton> button;
