@@ -19,8 +19,10 @@
 
 namespace {
 
-constexpr int kHouseholds = 10000;
-constexpr int kWithProperties = 1000; // one household in ten has a property table
+// TAVESSA_BENCH_HOUSEHOLDS sets a smaller office for a quick look.
+const int kHouseholds = qEnvironmentVariableIntValue("TAVESSA_BENCH_HOUSEHOLDS") > 0
+                            ? qEnvironmentVariableIntValue("TAVESSA_BENCH_HOUSEHOLDS") : 10000;
+const int kWithProperties = kHouseholds / 10; // one household in ten has a property table
 
 QString nifOf(int i) { return QString::number(100000000 + i * 7); }
 QString nameOf(int i) { return QStringLiteral("JOSÉ MARIA CONCEIÇÃO %1").arg(i); }
@@ -153,6 +155,22 @@ void BM_CopyByHand(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kHouseholds);
 }
 BENCHMARK(BM_CopyByHand)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The copy by hand made as durable as the imports make their files: "cp -r" and then "sync".
+void BM_CopyByHandAndSync(benchmark::State &state)
+{
+    Office &o = office();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir to;
+        QProcess::execute("sync", {});
+        state.ResumeTiming();
+        QProcess::execute("cp", {"-r", o.previous(), to.path() + "/copia"});
+        QProcess::execute("sync", {});
+    }
+    state.SetItemsProcessed(state.iterations() * kHouseholds);
+}
+BENCHMARK(BM_CopyByHandAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,47 @@ TEST_F(ImportTest, ExchangeQuestionsPerRecord)
     EXPECT_TRUE(households.find(b));
     EXPECT_FALSE(households.find(c));
     EXPECT_FALSE(QFileInfo::exists(dataDir() + a));
+}
+
+// Another copy of the program reading the list while a question waits for its answer.
+class ListReaderMessages : public ScriptedMessages {
+public:
+    explicit ListReaderMessages(const QString &listFile) : listFile_(listFile) {}
+    MessageButton show(const MessageRequest &request) override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-copy");
+            db.setDatabaseName(listFile_);
+            db.open();
+            QSqlQuery q(db);
+            rowsSeen.push_back(q.exec("SELECT COUNT(*) FROM data") && q.next() ? q.value(0).toInt() : -1);
+            q.finish();
+            QSqlQuery insert(db);
+            insertsDone.push_back(insert.exec("INSERT INTO data (Num_Cont, Nome, Concluido) VALUES ('X" + QString::number(rowsSeen.size()) + "', 'Outro', 0)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("other-copy");
+        return ScriptedMessages::show(request);
+    }
+    std::vector<int> rowsSeen;
+    std::vector<bool> insertsDone;
+
+private:
+    QString listFile_;
+};
+
+TEST_F(ImportTest, QuestionsWaitWithTheListFree)
+{
+    const QString a = MakeNif(11111111), b = MakeNif(22222222);
+    const QString file = writeExchange({RecordBuilder::household(a, "A").bytes(), RecordBuilder::household(b, "B").bytes()});
+    ListReaderMessages other(data.households().filePath());
+    MessageServiceGuard otherGuard(&other);
+    other.setDefault(MessageButton::Yes);
+    const ImportSummary summary = ImportExchangeFile(data, file, ExchangeOptions());
+    EXPECT_EQ(summary.imported, 2);
+    // At the second question the first household is in the list for everyone, and others can write to it.
+    EXPECT_EQ(other.rowsSeen, std::vector<int>({0, 2}));
+    EXPECT_EQ(other.insertsDone, std::vector<bool>({true, true}));
 }
 
 TEST_F(ImportTest, ExchangeFileOfWrongSizeIsRefusedBeforeAnything)

@@ -124,9 +124,13 @@ QString done() { return QStringLiteral("\rImportação concluída."); }
 ImportSummary ImportExchangeFile(DataModule &data, const QString &path, const ExchangeOptions &options)
 {
     ImportSummary summary;
+    ListBatch *batch = nullptr;
     auto tell = [&](const QString &text) {
-        if (options.messages)
-            Tell(text, MessageKind::Error);
+        if (!options.messages)
+            return;
+        if (batch)
+            batch->commit();
+        Tell(text, MessageKind::Error);
     };
     const ExchangeFileCheck check = CheckExchangeFile(path);
     QFile file(path);
@@ -155,7 +159,10 @@ ImportSummary ImportExchangeFile(DataModule &data, const QString &path, const Ex
         if (options.report)
             options.report(outcome);
     };
+    ListBatch rows(data.households());
+    batch = &rows;
     for (int index = 0; index < total; ++index) {
+        rows.step();
         if (options.progress)
             options.progress(index, total);
         const QByteArray bytes = file.read(ExchangeRecordSize);
@@ -168,6 +175,7 @@ ImportSummary ImportExchangeFile(DataModule &data, const QString &path, const Ex
         if (record.nif.isEmpty() || record.name.isEmpty())
             continue;
         if (!yesToAll) {
+            rows.commit();
             const MessageButton answer = ShowMessage(MessageKind::Confirmation, ExchangeTexts::question(record.nif, record.name),
                                                      int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::Cancel)
                                                          | int(MessageButton::YesToAll));

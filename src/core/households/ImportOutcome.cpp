@@ -1,5 +1,6 @@
 #include "ImportOutcome.h"
 #include "Households.h"
+#include "store/Table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,32 @@ bool HouseholdDirInside(const QString &dataDir, const QString &nif)
     const QString base = QDir::cleanPath(QDir(dataDir).absolutePath());
     const QString target = QDir::cleanPath(QDir(base).absoluteFilePath(nif));
     return QFileInfo(target).path() == base;
+}
+
+ListBatch::ListBatch(Table &table, int groupSize) : table_(table), groupSize_(groupSize)
+{
+    open_ = table_.isOpen() && table_.connection().transaction();
+}
+
+ListBatch::~ListBatch()
+{
+    if (open_)
+        table_.connection().commit();
+}
+
+void ListBatch::step()
+{
+    if (++pending_ >= groupSize_)
+        commit();
+}
+
+void ListBatch::commit()
+{
+    if (!open_ || pending_ == 0)
+        return;
+    table_.connection().commit();
+    pending_ = 0;
+    open_ = table_.connection().transaction();
 }
 
 QStringList MissingFolders(const QString &path)

@@ -51,6 +51,28 @@ QString OutcomeLine(const HouseholdOutcome &outcome);
 // drive letters or control characters) and the resolved path stays under dataDir.
 bool HouseholdDirInside(const QString &dataDir, const QString &nif);
 
+class Table;
+
+// The list rows of an import are committed in groups: one transaction per row would make the disk wait
+// for every household. Each group is committed after its documents were written; the rest on destruction.
+class ListBatch {
+public:
+    explicit ListBatch(Table &table, int groupSize = 250);
+    ~ListBatch();
+    ListBatch(const ListBatch &) = delete;
+    ListBatch &operator=(const ListBatch &) = delete;
+    // Counts one household; commits the group when it is full.
+    void step();
+    // Commits what is pending now: before a message box, which may wait long for its answer.
+    void commit();
+
+private:
+    Table &table_;
+    int groupSize_;
+    int pending_ = 0;
+    bool open_ = false;
+};
+
 // The folders of path that do not exist yet, outermost first (to undo a mkpath with RemoveFolders).
 QStringList MissingFolders(const QString &path);
 // Removes the folders, innermost first, where they are empty.

@@ -57,8 +57,15 @@ private:
     bool importProperties(const QString &nif, const QString &source, HouseholdOutcome &outcome);
     void warn(const QString &text, MessageKind kind = MessageKind::Warning)
     {
-        if (options_.messages)
-            Tell(text, kind);
+        if (!options_.messages)
+            return;
+        commitRows();
+        Tell(text, kind);
+    }
+    void commitRows()
+    {
+        if (batch_)
+            batch_->commit();
     }
     // A household new to the list that got nothing would be a row without a folder.
     void dropNewRow(const QString &nif, bool appended)
@@ -77,6 +84,7 @@ private:
     MessageButton overwriteAnswer_;
     ImportSummary summary_;
     QStringList created_; // the folders of the current household that the import made
+    ListBatch *batch_ = nullptr;
 };
 
 ImportSummary PreviousImporter::run()
@@ -108,12 +116,16 @@ ImportSummary PreviousImporter::run()
     }
 
     MessageButton householdAnswer = MessageButton::Yes;
+    ListBatch batch(data_.households());
+    batch_ = &batch;
     try {
         for (int i = 0; i < chosen.size(); ++i) {
+            batch.step();
             if (options_.progress)
                 options_.progress(i, int(chosen.size()));
             const PreviousListRow &row = chosen[i];
             if (options_.allHouseholds && options_.confirmEach && householdAnswer != MessageButton::YesToAll) {
+                commitRows();
                 householdAnswer = ShowMessage(MessageKind::Confirmation, PreviousTexts::confirmHousehold(row.nif, row.name),
                                               int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
                                                   | int(MessageButton::YesToAll));
@@ -135,6 +147,7 @@ ImportSummary PreviousImporter::run()
     } catch (const ImportAbort &abort) {
         summary_.error = abort.text;
     }
+    batch_ = nullptr;
     if (options_.progress)
         options_.progress(int(chosen.size()), int(chosen.size()));
     // An empty "Ano2001" straight under the data directory is a leftover of a household without a number.
@@ -215,12 +228,14 @@ bool PreviousImporter::importGeneral(const QString &nif, const QString &source, 
     const QString dir = data_.householdDirFor(nif);
     const QString target = ResolvePathNoCase(dir, source);
     if (QFileInfo::exists(target)) {
-        if (overwriteAnswer_ != MessageButton::NoToAll && overwriteAnswer_ != MessageButton::YesToAll)
+        if (overwriteAnswer_ != MessageButton::NoToAll && overwriteAnswer_ != MessageButton::YesToAll) {
+            commitRows();
             overwriteAnswer_ = options_.messages
                                    ? ShowMessage(MessageKind::Confirmation, PreviousTexts::replaceQuestion(source),
                                                  int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
                                                      | int(MessageButton::YesToAll))
                                    : MessageButton::No;
+        }
         if (overwriteAnswer_ != MessageButton::Yes && overwriteAnswer_ != MessageButton::YesToAll) {
             outcome.reason = QStringLiteral("documento existente não substituído");
             return false;
