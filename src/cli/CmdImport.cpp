@@ -12,30 +12,11 @@
 
 namespace {
 
-// Opens the data directory and its tables as the program does; false (with the reason on stderr) when it
-// cannot.
+// The data directory with its tables checked, and the households list open.
 bool openData(tav::DataModule &data, const QString &dataDir)
 {
-    if (!QFileInfo(dataDir).isDir()) {
-        PrintError(QStringLiteral("\rImpossível aceder a ") + dataDir + QStringLiteral("\r\nVerifique o caminho para os dados."));
+    if (!OpenDataDirectory(data, dataDir))
         return false;
-    }
-    try {
-        data.openDatabases(QDir(dataDir).absolutePath());
-        try {
-            data.checkTables(false, false);
-        } catch (const tav::TableFailure &) {
-            throw;
-        } catch (...) {
-            data.checkTables(true, false);
-        }
-    } catch (const tav::EngineError &e) {
-        PrintError(QStringLiteral("Erro nº %1: %2").arg(e.code()).arg(e.message()));
-        return false;
-    } catch (const tav::TableFailure &f) {
-        PrintError(f.message());
-        return false;
-    }
     if (!data.households().isOpen()) {
         PrintError(QStringLiteral("Não foi possível abrir a lista de Agregados."));
         return false;

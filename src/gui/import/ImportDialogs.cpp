@@ -90,6 +90,23 @@ QProgressBar *MakeProgressBar(QWidget *parent)
     return bar;
 }
 
+// The row of buttons at the foot of a window, to the right.
+QHBoxLayout *FootRow(QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    layout->addLayout(row);
+    return row;
+}
+
+QPushButton *FootButton(QWidget *owner, QHBoxLayout *row, const QString &caption, const QString &name)
+{
+    auto *button = new QPushButton(caption, owner);
+    button->setObjectName(name);
+    row->addWidget(button);
+    return button;
+}
+
 // The busy cursor for as long as it lives, also when an error ends the import.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -140,16 +157,10 @@ HouseholdChoiceDialog::HouseholdChoiceDialog(const QVector<PreviousListRow> &row
     if (!rows.isEmpty())
         grid_->selectRow(0);
     layout->addWidget(grid_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("&Importar"), this);
-    ok->setObjectName(QStringLiteral("btnImportar"));
+    QHBoxLayout *buttons = FootRow(layout);
+    QPushButton *ok = FootButton(this, buttons, QStringLiteral("&Importar"), QStringLiteral("btnImportar"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton *cancel = FootButton(this, buttons, QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
@@ -199,16 +210,10 @@ PreviousImportDialog::PreviousImportDialog(DataModule &data, QWidget *parent) : 
 
     progress_ = MakeProgressBar(this);
     layout->addWidget(progress_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnImportar_ = new QPushButton(QStringLiteral("&Importar"), this);
-    btnImportar_->setObjectName(QStringLiteral("btnImportar"));
+    QHBoxLayout *buttons = FootRow(layout);
+    btnImportar_ = FootButton(this, buttons, QStringLiteral("&Importar"), QStringLiteral("btnImportar"));
     btnImportar_->setEnabled(false);
-    btnTerminar_ = new QPushButton(QStringLiteral("Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
-    buttons->addWidget(btnImportar_);
-    buttons->addWidget(btnTerminar_);
-    layout->addLayout(buttons);
+    btnTerminar_ = FootButton(this, buttons, QStringLiteral("Terminar"), QStringLiteral("btnTerminar"));
 
     connect(chkTodos_, &QCheckBox::toggled, chkConfirmar_, &QWidget::setEnabled);
     connect(chkGerais_, &QCheckBox::toggled, this, &PreviousImportDialog::dataBoxChanged);
@@ -357,15 +362,9 @@ ExchangeImportDialog::ExchangeImportDialog(DataModule &data, QWidget *parent)
 
     progress_ = MakeProgressBar(this);
     layout->addWidget(progress_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnImportar_ = new QPushButton(QStringLiteral("Importar"), this);
-    btnImportar_->setObjectName(QStringLiteral("btnImportar"));
-    btnSair_ = new QPushButton(QStringLiteral("Sair"), this);
-    btnSair_->setObjectName(QStringLiteral("btnSair"));
-    buttons->addWidget(btnImportar_);
-    buttons->addWidget(btnSair_);
-    layout->addLayout(buttons);
+    QHBoxLayout *buttons = FootRow(layout);
+    btnImportar_ = FootButton(this, buttons, QStringLiteral("Importar"), QStringLiteral("btnImportar"));
+    btnSair_ = FootButton(this, buttons, QStringLiteral("Sair"), QStringLiteral("btnSair"));
 
     connect(sbtnBrowse_, &QToolButton::clicked, this, &ExchangeImportDialog::browse);
     connect(btnImportar_, &QPushButton::clicked, this, &ExchangeImportDialog::runImport);
