@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     messages.setDefault(tav::MessageButton::YesToAll);
     tav::InstallMessageService(&messages);
     QDir().mkpath(dataDir());
-    static tav::DataModule module;
-    module.openDatabases(dataDir());
-    module.startupTableCheck();
-    data = &module;
+    // Never destroyed: at exit Qt's database registry is gone before function statics would be.
+    data = new tav::DataModule;
+    data->openDatabases(dataDir());
+    data->startupTableCheck();
     return 0;
 }
 
