@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang-14, address and undefined-behaviour sanitizers) in build-fuzz/ and runs
 # each for a bounded time, one after the other:
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 60 seconds; targets: document_fuzz archive_fuzz notes_fuzz)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 60 seconds; targets: document_fuzz archive_fuzz notes_fuzz exchange_fuzz)
 # Each target starts from its seed corpus in fuzz/corpus/<name>/ and keeps what it finds in build-fuzz/corpus/;
 # a crash leaves its input in build-fuzz/findings/ and makes the script fail.
 # Installs clang-14 and libfuzzer-14-dev (Debian) when missing. Not part of the normal build or of CI.
@@ -11,7 +11,7 @@ build="${TAVESSA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(document_fuzz archive_fuzz notes_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(document_fuzz archive_fuzz notes_fuzz exchange_fuzz)
 
 "$here/scripts/setup.sh" --packages-only
 missing=()

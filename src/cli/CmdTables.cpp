@@ -27,33 +27,9 @@ int runTables(const QStringList &args)
         PrintError(QStringLiteral("usage: tavessa-cli tables --data DIR [--rebuild]"));
         return 2;
     }
-    if (!QFileInfo(dataDir).isDir()) {
-        PrintError(QStringLiteral("\rImpossível aceder a ") + dataDir + QStringLiteral("\r\nVerifique o caminho para os dados."));
-        return 1;
-    }
     tav::DataModule data;
-    try {
-        data.openDatabases(QDir(dataDir).absolutePath());
-        // As at start-up: the check, then the forced rebuild when an error escapes it.
-        if (rebuild) {
-            data.checkTables(true, false);
-            tav::EnsureTable(data.depreciationRates(), true);
-        } else {
-            try {
-                data.checkTables(false, true);
-            } catch (const tav::TableFailure &) {
-                throw;
-            } catch (...) {
-                data.checkTables(true, false);
-            }
-        }
-    } catch (const tav::EngineError &e) {
-        PrintError(QStringLiteral("Erro nº %1: %2").arg(e.code()).arg(e.message()));
+    if (!OpenDataDirectory(data, dataDir, rebuild))
         return 1;
-    } catch (const tav::TableFailure &f) {
-        PrintError(f.message());
-        return 1;
-    }
     int status = 0;
     std::vector<tav::Table *> tables = data.programTables();
     for (tav::Table *t : data.commonTables())

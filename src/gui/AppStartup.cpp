@@ -3,6 +3,7 @@
 #include "store/DataModule.h"
 #include "FileDialogs.h"
 #include "backup/BackupCommandForm.h"
+#include "import/ImportDialogs.h"
 #include "forms/ReturnForms.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "GuiMessages.h"
@@ -52,8 +53,6 @@ bool AppStartup::run(QSize screenSize)
     // name, which the window system would append to every window title.
 
     main_ = std::make_unique<TFMain>();
-    // The import from the previous edition is not built yet: "Do Quilmar" stays disabled until it is, and
-    // FamilyImportEnabled(settings) then decides.
     main_->show();
 
     InstallRebuildObserver(new RebuildWindow(main_.get())); // owned by the main window
@@ -67,6 +66,7 @@ bool AppStartup::run(QSize screenSize)
     InstallReturnForms(main, data_.get(), *main);
     InstallBackupCommands(main, data_.get(), [main] { main->action(QStringLiteral("&Reconstruir Lista de Agregados"))->trigger(); });
     InstallMaintenanceCommands(main, data_.get());
+    InstallImportCommands(main, data_.get());
     main_->showHouseholdsList();
     return true;
 }

@@ -50,7 +50,8 @@ MessageButton GuiMessages::show(const MessageRequest &request)
     const std::pair<MessageButton, QMessageBox::StandardButton> map[] = {
         {MessageButton::Yes, QMessageBox::Yes}, {MessageButton::No, QMessageBox::No}, {MessageButton::Ok, QMessageBox::Ok},
         {MessageButton::Cancel, QMessageBox::Cancel}, {MessageButton::Abort, QMessageBox::Abort},
-        {MessageButton::Retry, QMessageBox::Retry}, {MessageButton::Ignore, QMessageBox::Ignore}};
+        {MessageButton::Retry, QMessageBox::Retry}, {MessageButton::Ignore, QMessageBox::Ignore},
+        {MessageButton::NoToAll, QMessageBox::NoToAll}, {MessageButton::YesToAll, QMessageBox::YesToAll}};
     for (const auto &m : map)
         if (request.buttons & int(m.first)) {
             QAbstractButton *b = box.addButton(m.second);
@@ -60,6 +61,10 @@ MessageButton GuiMessages::show(const MessageRequest &request)
                 b->setText(QStringLiteral("&Não"));
             else if (m.second == QMessageBox::Cancel)
                 b->setText(QStringLiteral("Cancelar"));
+            else if (m.second == QMessageBox::YesToAll)
+                b->setText(QStringLiteral("Sim para &Todos"));
+            else if (m.second == QMessageBox::NoToAll)
+                b->setText(QStringLiteral("Não para T&odos"));
         }
     KeepLineBreaks(box);
     RunDialog(box);

@@ -406,6 +406,10 @@ void TFMain::showHouseholdsList()
     if (!list_) {
         list_ = new HouseholdsListWindow(this);
         connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
+        connect(list_, &HouseholdsListWindow::importRequested, this, [this] {
+            if (QAction *a = action(QStringLiteral("Do Quilmar")))
+                a->trigger();
+        });
     }
     list_->centreOnMain();
     list_->show();

@@ -20,6 +20,7 @@
 #include "annex/CountryPicker.h"
 #include "backup/BackupCommandForm.h"
 #include "backup/BackupDialogs.h"
+#include "import/ImportDialogs.h"
 #include "forms/AbatementsForm.h"
 #include "forms/AnnexEForm.h"
 #include "forms/AnnexFForm.h"
@@ -439,6 +440,22 @@ private slots:
             Check(deletion, problems);
             TFEditor notes(dir->path() + "/Observa.IRS", main);
             Check(notes, problems);
+        }
+        // The import windows, the household choice with a long list.
+        {
+            ImportHooks().searchRoots = [] { return QStringList(); }; // the disks are not searched here
+            PreviousImportDialog previous(*data, main);
+            Check(previous, problems);
+            QVector<PreviousListRow> rows;
+            for (int i = 0; i < 200; ++i)
+                rows.push_back({QString::number(100000000 + i), QString(55, QLatin1Char('M'))});
+            HouseholdChoiceDialog choice(rows, main);
+            Check(choice, problems);
+            ImportSearchWindow search(main);
+            Check(search, problems);
+            ExchangeImportDialog exchange(*data, main);
+            Check(exchange, problems);
+            ResetImportHooks();
         }
 
         // The message boxes (about, help, a long text of several lines) and the file dialogs, as a user sees them.

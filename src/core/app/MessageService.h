@@ -10,7 +10,8 @@ namespace tav {
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
-enum class MessageButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64 };
+enum class MessageButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64,
+                           YesToAll = 128, NoToAll = 256 };
 using MessageButtons = int; // OR of MessageButton values
 
 inline MessageButtons operator|(MessageButton a, MessageButton b) { return int(a) | int(b); }

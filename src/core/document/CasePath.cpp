@@ -1,6 +1,8 @@
 #include "CasePath.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -21,6 +23,10 @@ QString FindEntryNoCase(const QString &dir, const QString &name)
     const QString base = WithTrailingSeparator(dir);
     if (QFileInfo::exists(base + name))
         return name;
+    // A name without letters (a taxpayer number) has no other spelling: the folder, which may hold
+    // thousands of households, need not be read.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.toLower() != c || c.toUpper() != c; }))
+        return QString();
     const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)

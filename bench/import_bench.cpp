@@ -1,0 +1,185 @@
+// Importing an office of 10,000 households: from the previous edition (general information, and with the
+// property tables) and from an exchange file of 10,000 records, each into an empty data directory; and, for
+// comparison, copying the previous edition's folders with "cp -r".
+#include "app/MessageService.h"
+#include "app/Settings.h"
+#include "document/IniFile.h"
+#include "households/ExchangeImport.h"
+#include "households/PreviousImport.h"
+#include "store/DataModule.h"
+#include "store/TableDefs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// TAVESSA_BENCH_HOUSEHOLDS sets a smaller office for a quick look.
+const int kHouseholds = qEnvironmentVariableIntValue("TAVESSA_BENCH_HOUSEHOLDS") > 0
+                            ? qEnvironmentVariableIntValue("TAVESSA_BENCH_HOUSEHOLDS") : 10000;
+const int kWithProperties = kHouseholds / 10; // one household in ten has a property table
+
+QString nifOf(int i) { return QString::number(100000000 + i * 7); }
+QString nameOf(int i) { return QStringLiteral("JOSÉ MARIA CONCEIÇÃO %1").arg(i); }
+
+// The previous edition's data directory and the exchange file, made once for the run.
+struct Office {
+    QTemporaryDir dir;
+    tav::ScriptedMessages messages;
+    tav::MessageServiceGuard guard{&messages};
+
+    QString previous() const { return dir.path() + "/quilmar/"; }
+    QString exchange() const { return dir.path() + "/Agregado.2000"; }
+
+    Office()
+    {
+        qputenv("TAVESSA_SETTINGS_DIR", (dir.path() + "/settings").toUtf8());
+        tav::Settings::resetInstance();
+        messages.setDefault(tav::MessageButton::YesToAll);
+        QDir().mkpath(previous());
+        tav::TableDef def = tav::TableDefs::Households();
+        def.name = "IRSLista";
+        tav::Table list(previous(), def);
+        list.createEmpty();
+        list.open();
+        QSqlDatabase db = list.connection();
+        db.transaction();
+        QFile exchangeFile(exchange());
+        exchangeFile.open(QIODevice::WriteOnly);
+        for (int i = 0; i < kHouseholds; ++i) {
+            list.insert({{"Num_Cont", nifOf(i)}, {"Nome", nameOf(i)}, {"Concluido", false}});
+            const QString folder = previous() + nifOf(i) + "/";
+            QDir().mkpath(folder);
+            tav::IniFile doc;
+            doc.setFileName(folder + "Definitivo.IRS");
+            doc.writeString("Agregado", "NFC_A", nifOf(i));
+            doc.writeString("Agregado", "Nome_SujA", nameOf(i));
+            doc.writeString("Agregado", "Rua", "RUA DA PRAÇA");
+            doc.writeString("BA", "CAE", "12345");
+            // A return of a few kilobytes, as real ones are.
+            for (int k = 0; k < 60; ++k)
+                doc.writeFloat("Capitais", QStringLiteral("%1_A").arg(400 + k), 1234.56 + k);
+            doc.flush(true);
+            if (i % (kHouseholds / kWithProperties) == 0) {
+                tav::Table t(folder, tav::TableDefs::AnnexFProperties("Definitivo"));
+                t.createEmpty();
+                t.open();
+                t.insert({{"Artigo", "123"}, {"Tipo", "U"}, {"Renda", 500.0}, {"Sujeito", "A"}});
+                t.close();
+            }
+            QByteArray record(int(tav::ExchangeRecordSize), ' ');
+            record.replace(260, 9, nifOf(i).toLatin1());
+            record.replace(205, 20, tav::EncodeWindows1252(nameOf(i)).left(20));
+            record[51] = 2;
+            exchangeFile.write(record);
+        }
+        db.commit();
+        list.close();
+    }
+};
+
+Office &office()
+{
+    static Office o;
+    return o;
+}
+
+// A fresh data directory with its tables for one run of an import.
+struct Target {
+    QTemporaryDir dir;
+    tav::DataModule data;
+    Target()
+    {
+        data.openDatabases(dir.path() + "/");
+        data.startupTableCheck();
+    }
+};
+
+void BM_PreviousEdition(benchmark::State &state)
+{
+    Office &o = office();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<Target>();
+        state.ResumeTiming();
+        tav::PreviousImportOptions options;
+        options.allHouseholds = true;
+        options.properties = state.range(0) != 0;
+        const tav::ImportSummary s = tav::ImportPrevious(target->data, o.previous(), options);
+        if (s.imported != kHouseholds)
+            state.SkipWithError("not every household was imported");
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kHouseholds);
+}
+BENCHMARK(BM_PreviousEdition)->Arg(0)->Arg(1)->ArgName("properties")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ExchangeFile(benchmark::State &state)
+{
+    Office &o = office();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<Target>();
+        state.ResumeTiming();
+        tav::ExchangeOptions options;
+        options.askEach = false;
+        options.messages = false;
+        const tav::ImportSummary s = tav::ImportExchangeFile(target->data, o.exchange(), options);
+        if (s.imported != kHouseholds)
+            state.SkipWithError("not every record was imported");
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kHouseholds);
+}
+BENCHMARK(BM_ExchangeFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same files copied by hand: the previous edition's folders with "cp -r".
+void BM_CopyByHand(benchmark::State &state)
+{
+    Office &o = office();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir to;
+        state.ResumeTiming();
+        QProcess::execute("cp", {"-r", o.previous(), to.path() + "/copia"});
+    }
+    state.SetItemsProcessed(state.iterations() * kHouseholds);
+}
+BENCHMARK(BM_CopyByHand)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The copy by hand made as durable as the imports make their files: "cp -r" and then "sync".
+void BM_CopyByHandAndSync(benchmark::State &state)
+{
+    Office &o = office();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir to;
+        QProcess::execute("sync", {});
+        state.ResumeTiming();
+        QProcess::execute("cp", {"-r", o.previous(), to.path() + "/copia"});
+        QProcess::execute("sync", {});
+    }
+    state.SetItemsProcessed(state.iterations() * kHouseholds);
+}
+BENCHMARK(BM_CopyByHandAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    office();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

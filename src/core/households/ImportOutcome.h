@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tav {
+
+// What became of one household of an import.
+enum class ImportStatus {
+    Imported,
+    Skipped, // declined, already there, nothing to import: reported, nothing written
+    Failed,  // refused or not written: nothing of it was left behind
+};
+
+struct HouseholdOutcome {
+    QString nif;
+    QString name;
+    ImportStatus status = ImportStatus::Imported;
+    QString reason; // why it was skipped or failed (Portuguese, one line)
+};
+
+// The counts of a whole import. refused: the source was refused before anything was imported; error: the
+// text of the failure that ended the import early (empty when it ran to its end or was cancelled).
+struct ImportSummary {
+    int imported = 0;
+    int skipped = 0;
+    int failed = 0;
+    bool refused = false;
+    bool cancelled = false;
+    QString error;
+
+    void count(const HouseholdOutcome &outcome);
+    bool ok() const { return !refused && failed == 0 && error.isEmpty(); }
+    // "Importados: N; ignorados: N; com erro: N"
+    QString text() const;
+};
+
+using OutcomeCallback = std::function<void(const HouseholdOutcome &)>;
+// done of total units (records or households) processed so far.
+using ImportProgress = std::function<void(int done, int total)>;
+
+// Text read from a file written by another program: control characters (a line break, a NUL) become blanks
+// so that the value stays one value of one key.
+QString WithoutControlCharacters(const QString &text);
+
+// One line of a household for the command-line tool: NIF, name and what became of it, separated by tabs.
+QString OutcomeLine(const HouseholdOutcome &outcome);
+
+// The household directory of nif lies inside dataDir: nif is one plain folder name (no "..", separators,
+// drive letters or control characters) and the resolved path stays under dataDir.
+bool HouseholdDirInside(const QString &dataDir, const QString &nif);
+
+class Table;
+
+// The list rows of an import are committed in groups: one transaction per row would make the disk wait
+// for every household. Each group is committed after its documents were written; the rest on destruction.
+class ListBatch {
+public:
+    explicit ListBatch(Table &table, int groupSize = 250);
+    ~ListBatch();
+    ListBatch(const ListBatch &) = delete;
+    ListBatch &operator=(const ListBatch &) = delete;
+    // Counts one household; commits the group when it is full.
+    void step();
+    // Commits what is pending now: before a message box, which may wait long for its answer.
+    void commit();
+
+private:
+    Table &table_;
+    int groupSize_;
+    int pending_ = 0;
+    bool open_ = false;
+};
+
+// The folders of path that do not exist yet, outermost first (to undo a mkpath with RemoveFolders).
+QStringList MissingFolders(const QString &path);
+// Removes the folders, innermost first, where they are empty.
+void RemoveFolders(const QStringList &folders);
+
+} // namespace tav

@@ -1,0 +1,460 @@
+#include "PreviousImport.h"
+#include "Households.h"
+
+#include "document/CasePath.h"
+#include "document/IniFile.h"
+#include "document/SafeFile.h"
+#include "store/DataModule.h"
+#include "store/TableDefs.h"
+#include "text/Helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+const QString kAgregado = QStringLiteral("Agregado");
+const QString kLetters = QStringLiteral("ABCDE");
+
+// An error that ends the whole import after its message.
+struct ImportAbort {
+    QString text;
+};
+
+TableDef previousListDef()
+{
+    TableDef def = TableDefs::Households();
+    def.name = QStringLiteral("IRSLista");
+    return def;
+}
+
+QString beforeFirstDot(const QString &name)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+class PreviousImporter {
+public:
+    PreviousImporter(DataModule &data, const QString &previousDir, const PreviousImportOptions &options)
+        : data_(data), households_(data), previousDir_(WithTrailingSeparator(previousDir)), options_(options),
+          overwriteAnswer_(options.overwriteAnswer)
+    {
+    }
+
+    ImportSummary run();
+
+private:
+    HouseholdOutcome importHousehold(const QString &nif, const QString &name);
+    bool importGeneral(const QString &nif, const QString &source, HouseholdOutcome &outcome);
+    bool importProperties(const QString &nif, const QString &source, HouseholdOutcome &outcome);
+    void warn(const QString &text, MessageKind kind = MessageKind::Warning)
+    {
+        if (!options_.messages)
+            return;
+        commitRows();
+        Tell(text, kind);
+    }
+    void commitRows()
+    {
+        if (batch_)
+            batch_->commit();
+    }
+    // A household new to the list that got nothing would be a row without a folder.
+    void dropNewRow(const QString &nif, bool appended)
+    {
+        if (!appended || QFileInfo::exists(data_.householdDirFor(nif)))
+            return;
+        if (const auto row = households_.find(nif))
+            data_.households().removeRow(row->rowId);
+    }
+    QString previousHouseholdDir(const QString &nif) const { return ResolvePathNoCase(previousDir_, nif) + QLatin1Char('/'); }
+
+    DataModule &data_;
+    Households households_;
+    QString previousDir_;
+    PreviousImportOptions options_;
+    MessageButton overwriteAnswer_;
+    ImportSummary summary_;
+    QStringList created_; // the folders of the current household that the import made
+    ListBatch *batch_ = nullptr;
+};
+
+ImportSummary PreviousImporter::run()
+{
+    QVector<PreviousListRow> rows;
+    try {
+        rows = ReadPreviousList(previousDir_);
+    } catch (const std::exception &) {
+        summary_.refused = true;
+        summary_.error = PreviousTexts::listNotFound();
+        warn(summary_.error, MessageKind::Error);
+        return summary_;
+    }
+    QVector<PreviousListRow> chosen;
+    if (options_.allHouseholds) {
+        chosen = rows;
+    } else {
+        for (const QString &nif : options_.nifs) {
+            auto it = std::find_if(rows.cbegin(), rows.cend(), [&](const PreviousListRow &r) { return r.nif == nif; });
+            if (it != rows.cend()) {
+                chosen.push_back(*it);
+                continue;
+            }
+            const HouseholdOutcome missing{nif, QString(), ImportStatus::Failed, QStringLiteral("não está na lista do Quilmar")};
+            summary_.count(missing);
+            if (options_.report)
+                options_.report(missing);
+        }
+    }
+
+    MessageButton householdAnswer = MessageButton::Yes;
+    ListBatch batch(data_.households());
+    batch_ = &batch;
+    try {
+        for (int i = 0; i < chosen.size(); ++i) {
+            batch.step();
+            if (options_.progress)
+                options_.progress(i, int(chosen.size()));
+            const PreviousListRow &row = chosen[i];
+            if (options_.allHouseholds && options_.confirmEach && householdAnswer != MessageButton::YesToAll) {
+                commitRows();
+                householdAnswer = ShowMessage(MessageKind::Confirmation, PreviousTexts::confirmHousehold(row.nif, row.name),
+                                              int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
+                                                  | int(MessageButton::YesToAll));
+                if (householdAnswer == MessageButton::NoToAll)
+                    break;
+                if (householdAnswer != MessageButton::Yes && householdAnswer != MessageButton::YesToAll) {
+                    const HouseholdOutcome declined{row.nif, row.name, ImportStatus::Skipped, QStringLiteral("não confirmado")};
+                    summary_.count(declined);
+                    if (options_.report)
+                        options_.report(declined);
+                    continue;
+                }
+            }
+            const HouseholdOutcome outcome = importHousehold(row.nif, row.name);
+            summary_.count(outcome);
+            if (options_.report)
+                options_.report(outcome);
+        }
+    } catch (const ImportAbort &abort) {
+        summary_.error = abort.text;
+    }
+    batch_ = nullptr;
+    if (options_.progress)
+        options_.progress(int(chosen.size()), int(chosen.size()));
+    // An empty "Ano2001" straight under the data directory is a leftover of a household without a number.
+    QDir(data_.dataDir()).rmdir(QStringLiteral("Ano2001"));
+    return summary_;
+}
+
+HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QString &name)
+{
+    HouseholdOutcome outcome{nif, name, ImportStatus::Skipped, QString()};
+    // The number names a folder in both data directories: it must stay one folder inside each.
+    if (!HouseholdDirInside(data_.dataDir(), nif) || !HouseholdDirInside(previousDir_, nif)) {
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = QStringLiteral("número de contribuinte inválido");
+        return outcome;
+    }
+    if (households_.lockedElsewhere(nif)) {
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = QStringLiteral("Agregado em uso");
+        return outcome;
+    }
+
+    bool appended = false;
+    if (const auto row = households_.find(nif)) {
+        data_.households().update(row->rowId, {{QStringLiteral("Concluido"), false}});
+    } else {
+        data_.households().insert({{QStringLiteral("Num_Cont"), nif}, {QStringLiteral("Nome"), name}, {QStringLiteral("Concluido"), false}});
+        appended = true;
+    }
+
+    const QString source = PreviousSourceDocument(previousHouseholdDir(nif));
+    created_ = MissingFolders(data_.householdDirFor(nif));
+    bool generalDone = false, propertiesDone = false;
+    try {
+        bool proceed = true;
+        if (options_.generalInfo) {
+            generalDone = importGeneral(nif, source, outcome);
+            proceed = generalDone;
+        }
+        if (options_.properties && proceed)
+            propertiesDone = importProperties(nif, source, outcome);
+    } catch (const ImportAbort &) {
+        // Nothing of a household that failed is left: the folders made for it go, and a new row with them.
+        RemoveFolders(created_);
+        dropNewRow(nif, appended);
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = QStringLiteral("erro ao gravar os dados gerais");
+        summary_.count(outcome);
+        if (options_.report)
+            options_.report(outcome);
+        throw;
+    }
+
+    // A later rebuild of the list reads the household as not finished.
+    const QString dir = data_.householdDirFor(nif);
+    const QString status = FindEntryNoCase(dir, QStringLiteral("Tavessa.LOG"));
+    if (!status.isEmpty())
+        QFile::remove(dir + status);
+
+    dropNewRow(nif, appended);
+    if (generalDone || propertiesDone) {
+        outcome.status = outcome.status == ImportStatus::Failed ? ImportStatus::Failed : ImportStatus::Imported;
+        if (outcome.status == ImportStatus::Imported)
+            outcome.reason.clear();
+    } else if (outcome.status != ImportStatus::Failed) {
+        outcome.status = ImportStatus::Skipped;
+    }
+    return outcome;
+}
+
+bool PreviousImporter::importGeneral(const QString &nif, const QString &source, HouseholdOutcome &outcome)
+{
+    if (source.isEmpty()) {
+        warn(PreviousTexts::noData());
+        outcome.reason = QStringLiteral("sem dados para importar");
+        return false;
+    }
+    const QString dir = data_.householdDirFor(nif);
+    const QString target = ResolvePathNoCase(dir, source);
+    if (QFileInfo::exists(target)) {
+        if (overwriteAnswer_ != MessageButton::NoToAll && overwriteAnswer_ != MessageButton::YesToAll) {
+            commitRows();
+            overwriteAnswer_ = options_.messages
+                                   ? ShowMessage(MessageKind::Confirmation, PreviousTexts::replaceQuestion(source),
+                                                 int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
+                                                     | int(MessageButton::YesToAll))
+                                   : MessageButton::No;
+        }
+        if (overwriteAnswer_ != MessageButton::Yes && overwriteAnswer_ != MessageButton::YesToAll) {
+            outcome.reason = QStringLiteral("documento existente não substituído");
+            return false;
+        }
+    }
+    auto fail = [&]() {
+        warn(PreviousTexts::generalError(), MessageKind::Error);
+        throw ImportAbort{PreviousTexts::generalError()};
+    };
+    if (!QDir().mkpath(dir))
+        fail();
+    IniFile from;
+    if (!from.open(previousHouseholdDir(nif) + source))
+        fail();
+    // The new document is made whole in memory and replaces the old one in one step: a failure keeps the old.
+    IniFile to;
+    to.setFileName(target);
+    to.writeString(kAgregado, QStringLiteral("Ano"), QStringLiteral("2001"));
+    auto copy = [&](const QString &key, const QString &def = QString()) {
+        to.writeString(kAgregado, key, WithoutControlCharacters(from.readString(kAgregado, key, def)));
+    };
+    copy(QStringLiteral("NFC_A"));
+    copy(QStringLiteral("Nome_SujA"));
+    copy(QStringLiteral("Deficiente"), QStringLiteral("0"));
+    copy(QStringLiteral("NFC_B"));
+    copy(QStringLiteral("Nome_B"));
+    copy(QStringLiteral("Deficiente_B"), QStringLiteral("0"));
+    for (const QChar letter : {QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E')}) {
+        copy(QStringLiteral("NFC_") + letter);
+        copy(QStringLiteral("Nome_") + letter);
+        const QString key = QStringLiteral("Deficiente_") + letter;
+        to.writeInteger(kAgregado, key, from.readInteger(kAgregado, key, 0));
+    }
+    copy(QStringLiteral("NIB"));
+    for (const char *key : {"Obito", "EstCivil", "DepsSemRendNaoDefs", "DepsSemRendDefs", "Inv1", "Inv2", "Inv3"})
+        copy(QString::fromLatin1(key), QStringLiteral("0"));
+    for (const char *key : {"AscNFC1", "AscNFC2", "AscNFC3", "AscNFC4"})
+        copy(QString::fromLatin1(key));
+    copy(QStringLiteral("DomFiscal"), QStringLiteral("0"));
+    for (const char *key : {"CodRepFin", "ConcRepFin", "BFiscRepFin", "Rua", "N_Andar", "Localidade", "CPostal", "CPLocal",
+                            "Telefone", "NFC_RepEstr", "Nome_RepEstr", "NFC_Rep", "Nome_Rep"})
+        copy(QString::fromLatin1(key));
+    copy(QStringLiteral("DadosAgreg"), QStringLiteral("0"));
+
+    for (const QChar s : kLetters) {
+        // The activity comes from the first business section that has one, the establishment likewise.
+        for (const QString &prefix : {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+            const QString section = prefix + s;
+            if (from.valueExists(section, QStringLiteral("LocEstab")) || from.valueExists(section, QStringLiteral("CAE"))) {
+                to.writeString(QStringLiteral("B") + s, QStringLiteral("CAE"), WithoutControlCharacters(from.readString(section, QStringLiteral("CAE"))));
+                to.writeString(QStringLiteral("B") + s, QStringLiteral("LocEstab"),
+                               WithoutControlCharacters(from.readString(section, QStringLiteral("LocEstab"))));
+                break;
+            }
+        }
+        for (const QString &prefix : {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+            const QString section = prefix + s + QStringLiteral("-C1");
+            if (from.valueExists(section, QStringLiteral("LocEstab"))) {
+                to.writeString(QStringLiteral("B") + s + QStringLiteral("-C1"), QStringLiteral("LocEstab"),
+                               WithoutControlCharacters(from.readString(section, QStringLiteral("LocEstab"))));
+                break;
+            }
+        }
+    }
+    if (!to.flush(true))
+        fail();
+    return true;
+}
+
+bool PreviousImporter::importProperties(const QString &nif, const QString &source, HouseholdOutcome &outcome)
+{
+    const QString base = beforeFirstDot(source);
+    const QString fromDir = previousHouseholdDir(nif);
+    const QString tableFile = base + QStringLiteral("-AnxF.Dat");
+    const QString fromName = source.isEmpty() ? QString() : FindEntryNoCase(fromDir, tableFile);
+    if (fromName.isEmpty()) {
+        warn(PreviousTexts::noPropertyData());
+        if (outcome.reason.isEmpty())
+            outcome.reason = QStringLiteral("sem dados da Categoria F para importar");
+        return false;
+    }
+    auto fail = [&](const QString &why) {
+        warn(PreviousTexts::propertyError(), MessageKind::Error);
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = why;
+        return false;
+    };
+    const QString dir = data_.householdDirFor(nif);
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("impossível criar directório"));
+
+    // The copy is checked as a table and its rents cleared under a temporary name, then replaces the target
+    // in one step: the target never holds rents or half a table.
+    Table check(fromDir, TableDefs::AnnexFProperties(base));
+    try {
+        check.open();
+    } catch (const EngineError &) {
+        return fail(QStringLiteral("tabela da Categoria F ilegível"));
+    }
+    const QString target = ResolvePathNoCase(dir, tableFile);
+    const QString temp = NewSaveTempPath(target);
+    if (!QFile::copy(fromDir + fromName, temp)) {
+        check.close();
+        return fail(QStringLiteral("impossível copiar a tabela da Categoria F"));
+    }
+    check.close();
+    int rows = -1;
+    {
+        const QString connection = QStringLiteral("tavessa-import-") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(temp);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("UPDATE data SET Renda = 0")) && q.exec(QStringLiteral("SELECT COUNT(*) FROM data")) && q.next())
+                    rows = q.value(0).toInt();
+                q.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QString error;
+    if (rows < 0 || !ReplaceWithSynced(temp, target, &error)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("impossível gravar a tabela da Categoria F"));
+    }
+    if (rows > 0) {
+        IniFile doc;
+        if (!doc.open(ResolvePathNoCase(dir, source)))
+            return fail(QStringLiteral("impossível gravar o documento"));
+        doc.writeBool(QStringLiteral("Prediais-Totais"), QStringLiteral("Dados"), true);
+        if (!doc.flush())
+            return fail(QStringLiteral("impossível gravar o documento"));
+    }
+    return true;
+}
+
+} // namespace
+
+QString PreviousListName() { return QStringLiteral("IRSLista.DAT"); }
+
+bool PreviousListExists(const QString &dir)
+{
+    const QString name = FindEntryNoCase(dir, PreviousListName());
+    return !name.isEmpty() && QFileInfo(WithTrailingSeparator(dir) + name).isFile();
+}
+
+QVector<PreviousListRow> ReadPreviousList(const QString &dir)
+{
+    Table table(dir, previousListDef());
+    table.open();
+    QVector<PreviousListRow> out;
+    {
+        QSqlQuery q(table.connection());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT Num_Cont, Nome FROM data ORDER BY rowid")))
+            throw EngineError(EngineCode::TableDamaged, EngineErrorText(EngineCode::TableDamaged) + QStringLiteral(": ") + table.filePath());
+        while (q.next())
+            out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    }
+    table.close();
+    return out;
+}
+
+QStringList SearchPreviousLists(const QStringList &roots)
+{
+    QStringList out;
+    for (const QString &root : roots) {
+        QStringList found;
+        FindFileDirs(root, PreviousListName(), found);
+        found.sort();
+        for (const QString &d : found)
+            if (!out.contains(d))
+                out << d;
+    }
+    return out;
+}
+
+QString PreviousSourceDocument(const QString &previousHouseholdDir)
+{
+    const QString definitive = FindEntryNoCase(previousHouseholdDir, QStringLiteral("Definitivo.IRS"));
+    if (!definitive.isEmpty())
+        return definitive;
+    QStringList simulations = ListFilesNoCase(previousHouseholdDir, QStringLiteral("*.smu"));
+    simulations.sort(Qt::CaseInsensitive);
+    return simulations.isEmpty() ? QString() : simulations.first();
+}
+
+namespace PreviousTexts {
+QString caption() { return QStringLiteral("Importação de Dados do Quilmar (Ano 2000)"); }
+QString noHousehold() { return QStringLiteral("Agregado não definido."); }
+QString noListsFound()
+{
+    return QStringLiteral("\rNão foram encontradas listas de agregados do Quilmar (Ano 2000)\n\rPoderá não ser possível importar dados");
+}
+QString listNotFound() { return QStringLiteral("\rNão foi encontrada a lista de Agregados do Quilmar do Ano 2000"); }
+QString confirmHousehold(const QString &nif, const QString &name)
+{
+    return QStringLiteral("\rImportar dados relativos ao Agregado \"") + nif + QStringLiteral(" - ") + name + QStringLiteral("\" ?");
+}
+QString replaceQuestion(const QString &sourceName)
+{
+    const QString replaced = sourceName.toUpper().contains(QLatin1String("DEFINITIVO"))
+                                 ? QStringLiteral(" o ficheiro \"Definitivo\" será substituído.")
+                                 : QStringLiteral(" a simulação \"") + beforeFirstDot(sourceName) + QStringLiteral("\" será substituída.");
+    return QStringLiteral("\rDevido à importação,") + replaced + QStringLiteral("\n\r                Continuar a importação ?");
+}
+QString noData() { return QStringLiteral("\rNão foram encontrados dados deste Agregado para importar."); }
+QString noPropertyData() { return QStringLiteral("\rNão foram encontrados dados da Categoria F deste Agregado para importar."); }
+QString generalError() { return QStringLiteral("\rErro ao importar dados gerais do Agregado."); }
+QString propertyError() { return QStringLiteral("\rErro ao importar dados da Categoria F do Agregado."); }
+QString done() { return QStringLiteral("Importação concluída."); }
+QString cancelled() { return QStringLiteral("Importação cancelada."); }
+} // namespace PreviousTexts
+
+ImportSummary ImportPrevious(DataModule &data, const QString &previousDir, const PreviousImportOptions &options)
+{
+    return PreviousImporter(data, previousDir, options).run();
+}
+
+} // namespace tav
