@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QHash>
 #include <QShowEvent>
 
@@ -21,6 +22,8 @@ QHash<QString, QPointer<AnnexForm>> &Registry()
     return registry;
 }
 constexpr int QuadroPageDrop = 20; // quadro pages that hide their menu sit this much lower
+// How long after showing a form its moves and resizes are still its settling on the screen, not the user's.
+constexpr qint64 WindowManagerPlacementMs = 1500;
 } // namespace
 
 AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
@@ -155,6 +158,14 @@ void AnnexForm::moveEvent(QMoveEvent *event)
     placeAgainIfFramed();
 }
 
+void AnnexForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A page takes its final size while it loads or when its layout settles after showing: centre it again.
+    if (isVisible() && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs)
+        place();
+}
+
 void AnnexForm::placeAgainIfFramed()
 {
     // The window manager's frame may differ from the main window's that stood in for it.
@@ -165,7 +176,6 @@ void AnnexForm::placeAgainIfFramed()
     }
     // A window manager may apply its own placement to a window shown again after being hidden (a menu form
     // coming back when its page closes); moves that soon after showing are the window manager's, not the user's.
-    constexpr qint64 WindowManagerPlacementMs = 1500;
     if (isVisible() && frameGeometry() != geometry() && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs
         && placementCorrections_ > 0 && frameGeometry().topLeft() != placedFrameTopLeft_) {
         --placementCorrections_;

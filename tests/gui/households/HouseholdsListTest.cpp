@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "DialogRunner.h"
 #include "store/DataModule.h"
 #include "store/FileLock.h"
 #include "households/Households.h"
@@ -201,7 +202,18 @@ private slots:
 
         messages.clear();
         mainWin()->action("Do Quilmar")->setEnabled(true);
-        QTest::mouseClick(list()->emptyListLabel(), Qt::LeftButton);
+        {
+            // With the import available the label opens its dialog.
+            ScriptedDialogs dialogs;
+            QString opened;
+            dialogs.push([&opened](QDialog &dialog) {
+                opened = QString::fromLatin1(dialog.metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(list()->emptyListLabel(), Qt::LeftButton);
+            QCOMPARE(opened, QString("tav::PreviousImportDialog"));
+            QVERIFY(dialogs.unexpected().isEmpty());
+        }
         QCOMPARE(spy.count(), 1);
         QVERIFY(messages.shown().empty());
 
