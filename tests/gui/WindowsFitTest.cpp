@@ -119,6 +119,26 @@ QStringList Problems(const QWidget &window)
     return problems;
 }
 
+// Closes an entry form and lets it be deleted, as the main window does.
+void CloseForm(QWidget &form)
+{
+    form.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Presses a menu form's button and returns the page it shows (none when no page came up).
+QWidget *OpenMenuPage(TFMain &main, QWidget &menu, const char *button)
+{
+    menu.findChild<QPushButton *>(button)->click();
+    QCoreApplication::processEvents();
+    QWidget *page = nullptr;
+    for (AnnexForm *form : main.findChildren<AnnexForm *>())
+        if (form != &menu && form->isVisible())
+            page = form;
+    return page;
+}
+
 // Shows a window that the test creates itself and records what does not fit.
 void Check(QWidget &window, QStringList &problems)
 {
@@ -247,9 +267,7 @@ private slots:
                 TaxOfficeList offices(&data->taxOffices(), QString(), info);
                 Check(offices, problems);
             }
-            form->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
+            CloseForm(*form);
         }
         // Annex G: its menu, every page it opens and the G1 list.
         {
@@ -259,26 +277,17 @@ private slots:
             QVERIFY(menu);
             problems << Problems(*menu);
             for (const char *button : {"btnMenu4e5", "btnMenu6e7", "btnMenu8", "btnMenu9", "btnMenu10e11"}) {
-                menu->findChild<QPushButton *>(button)->click();
-                QCoreApplication::processEvents();
-                QWidget *page = nullptr;
-                for (AnnexForm *form : main->findChildren<AnnexForm *>())
-                    if (form != menu && form->isVisible())
-                        page = form;
+                QWidget *page = OpenMenuPage(*main, *menu, button);
                 QVERIFY2(page, button);
                 problems << Problems(*page);
-                page->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QCoreApplication::processEvents();
+                CloseForm(*page);
             }
             {
                 ScriptedDialogs dialogs;
                 dialogs.push(Checked(problems, seen));
                 menu->openG1();
             }
-            menu->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
+            CloseForm(*menu);
         }
         // Annex H: its menu, every page it opens and the benefit code list.
         {
@@ -288,12 +297,7 @@ private slots:
             QVERIFY(menu);
             problems << Problems(*menu);
             for (const char *button : {"btnMenu4", "btnMenu5", "btnMenu6", "btnMenu7", "btnMenu8", "btnMenu9", "btnMenu7A"}) {
-                menu->findChild<QPushButton *>(button)->click();
-                QCoreApplication::processEvents();
-                QWidget *page = nullptr;
-                for (AnnexForm *form : main->findChildren<AnnexForm *>())
-                    if (form != menu && form->isVisible())
-                        page = form;
+                QWidget *page = OpenMenuPage(*main, *menu, button);
                 QVERIFY2(page, button);
                 problems << Problems(*page);
                 if (auto *q7 = qobject_cast<TFAnxH7 *>(page)) {
@@ -301,13 +305,9 @@ private slots:
                     dialogs.push(Checked(problems, seen));
                     q7->pickCode(0);
                 }
-                page->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QCoreApplication::processEvents();
+                CloseForm(*page);
             }
-            menu->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
+            CloseForm(*menu);
         }
         {
             ScriptedDialogs dialogs;
@@ -335,9 +335,7 @@ private slots:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 QCoreApplication::processEvents();
             }
-            annex->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
+            CloseForm(*annex);
         }
 
         // The results screen, its print dialog and its preview.

@@ -29,14 +29,7 @@ QuadroPage::QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm 
         binder().setFlags({flag});
     }
 
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+    btnTerminar_ = AddFinishButton(this, page_);
 
     // Binding now makes a table that names a missing box fail while the page is built.
     binder().attach();

@@ -353,14 +353,7 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
     binder().setSums({SumSpec(QStringLiteral("Soma7"), h, QStringLiteral("7_Total"), 1)});
     binder().addQuadro(BindQuadro(abatements, QChar(), 2));
 
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+    btnTerminar_ = AddFinishButton(this, page_);
 
     binder().attach();
     // Installed after the binder's, so these come first: Enter on a code, leaving a code or a holder.

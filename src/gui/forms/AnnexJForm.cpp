@@ -139,14 +139,7 @@ TFAnxJ::TFAnxJ(AnnexHost &host) : AnnexForm(host, Kind::PerSubject)
     page_.body->addLayout(grid);
     page_.body->addStretch();
 
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+    btnTerminar_ = AddFinishButton(this, page_);
 
     binder().setFields(AnnexJFields(subject()));
     binder().setSums(AnnexJSums(subject()));

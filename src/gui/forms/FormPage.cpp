@@ -3,6 +3,7 @@
 #include "annex/AnnexHost.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -78,6 +79,19 @@ void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int to
         height = std::min(height, maxHeight);
     }
     form->resize(width, height);
+}
+
+QPushButton *AddFinishButton(QWidget *form, const FormPage &page)
+{
+    auto *button = new QPushButton(QStringLiteral("&Terminar"), form);
+    button->setObjectName(QStringLiteral("btnTerminar"));
+    page.buttons->addStretch();
+    page.buttons->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, form, [form, button] {
+        button->setFocus();
+        form->close();
+    });
+    return button;
 }
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #pragma once
 
 class QBoxLayout;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -20,6 +21,9 @@ struct FormPage {
 FormPage MakeFormPage(QWidget *form);
 // The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
 void FitFormPage(QWidget *form, const FormPage &page, const AnnexHost &host, int topOffset);
+// "&Terminar" at the end of the button row: it takes the focus (so the field being typed is committed) and
+// closes the form.
+QPushButton *AddFinishButton(QWidget *form, const FormPage &page);
 
 // The subjects' columns of a form, as wide as they need: when the form is narrower they scroll sideways (never
 // up and down) while the row captions beside them stay in place. Room for the scroll bar is kept below the

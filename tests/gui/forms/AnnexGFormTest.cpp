@@ -50,19 +50,7 @@ class AnnexGFormTest : public QObject {
     TFAnexoG *openMenu() { return f.openForm<TFAnexoG>("sbtnG"); }
     TFAnexoG *menu() { return Find<TFAnexoG>(f.main(), "FAnexoG"); }
 
-    template <class T> T *openPage(const char *button)
-    {
-        Find<QPushButton>(menu(), button)->click();
-        auto *page = f.main()->findChild<T *>();
-        if (!page)
-            qFatal("page of %s not open", button);
-        if (!QTest::qWaitForWindowExposed(page))
-            qWarning("page not exposed");
-        page->activateWindow();
-        if (!QTest::qWaitForWindowActive(page))
-            qWarning("page not active");
-        return page;
-    }
+    template <class T> T *openPage(const char *button) { return f.openPage<T>(menu(), button); }
 
     static void press(QWidget *form, const char *button)
     {

@@ -38,19 +38,7 @@ class AnnexHFormTest : public QObject {
     TFAnexoH *openMenu() { return f.openForm<TFAnexoH>("sbtnH"); }
 
     // Presses a menu button and returns the page it opened, active.
-    template <class T> T *openPage(TFAnexoH *menu, const char *button)
-    {
-        Find<QPushButton>(menu, button)->click();
-        auto *page = f.main()->findChild<T *>();
-        if (!page)
-            qFatal("page of %s not open", button);
-        if (!QTest::qWaitForWindowExposed(page))
-            qWarning("page not exposed");
-        page->activateWindow();
-        if (!QTest::qWaitForWindowActive(page))
-            qWarning("page not active");
-        return page;
-    }
+    template <class T> T *openPage(TFAnexoH *menu, const char *button) { return f.openPage<T>(menu, button); }
 
     static void typeHolder(QComboBox *holder, const QString &text)
     {

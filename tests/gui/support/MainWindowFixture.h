@@ -165,9 +165,19 @@ public:
     }
 
     // Presses a cover page button and returns the entry form of class T that it opened, active.
-    template <class T> T *openForm(const QString &button)
+    template <class T> T *openForm(const QString &button) { return pressAndActivate<T>(coverButton(button), button); }
+
+    // Presses a menu form's button and returns the page it opened, active.
+    template <class T> T *openPage(QWidget *menu, const char *button)
     {
-        coverButton(button)->click();
+        return pressAndActivate<T>(menu->findChild<QPushButton *>(QString::fromLatin1(button)), QString::fromLatin1(button));
+    }
+
+    template <class T> T *pressAndActivate(QPushButton *pressed, const QString &button)
+    {
+        if (!pressed)
+            qFatal("no button %s", qPrintable(button));
+        pressed->click();
         auto *form = main_->findChild<T *>();
         if (!form)
             qFatal("form of %s not open", qPrintable(button));
