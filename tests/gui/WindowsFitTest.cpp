@@ -81,6 +81,8 @@ void Snap(const QWidget &window)
     if (dir.isEmpty())
         return;
     QTest::qWaitForWindowExposed(const_cast<QWidget *>(&window));
+    // A loaded machine may take a while to carry out the window manager's placement and the form's answer to it.
+    QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(window.frameGeometry()); }, 3000);
     QTest::qWait(400);
     static int count = 0;
     QString name = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();

@@ -23,7 +23,24 @@ QHash<QString, QPointer<AnnexForm>> &Registry()
 }
 constexpr int QuadroPageDrop = 20; // quadro pages that hide their menu sit this much lower
 // How long after showing a form its moves and resizes are still its settling on the screen, not the user's.
-constexpr qint64 WindowManagerPlacementMs = 1500;
+constexpr qint64 WindowManagerPlacementMs = 3000;
+
+QMargins FrameMargins(const QWidget &w)
+{
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// Framed by the window manager. While it is still framing, Qt may report half a frame (a side of minus the
+// window's width): that is no frame yet.
+bool IsFramed(const QMargins &m)
+{
+    constexpr int MaxFrameSide = 64, MaxTitleBar = 128;
+    return !m.isNull() && m.left() >= 0 && m.right() >= 0 && m.top() >= 0 && m.bottom() >= 0 && m.left() <= MaxFrameSide
+        && m.right() <= MaxFrameSide && m.bottom() <= MaxFrameSide && m.top() <= MaxTitleBar;
+}
 } // namespace
 
 AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
@@ -135,16 +152,10 @@ void AnnexForm::place()
     // The frame's top edge goes to 'top', the first time as after a hide and show. Until the window manager
     // has framed this window Qt places its client area, so the main window's frame stands in for the
     // frame to come.
-    auto marginsOf = [](const QWidget *w) {
-        const QRect outer = w->frameGeometry();
-        const QRect inner = w->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
-    const QMargins own = marginsOf(this);
-    const bool framed = !own.isNull();
+    const QMargins own = FrameMargins(*this);
+    const bool framed = IsFramed(own);
     QWidget *main = host_.hostWindow();
-    const QMargins frame = framed || !main ? own : marginsOf(main->window());
+    const QMargins frame = framed || !main ? own : FrameMargins(*main->window());
     const int outerWidth = width() + frame.left() + frame.right();
     const QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
     placeWhenFramed_ = !framed && isVisible();
@@ -169,14 +180,14 @@ void AnnexForm::resizeEvent(QResizeEvent *event)
 void AnnexForm::placeAgainIfFramed()
 {
     // The window manager's frame may differ from the main window's that stood in for it.
-    if (placeWhenFramed_ && isVisible() && frameGeometry() != geometry()) {
+    if (placeWhenFramed_ && isVisible() && IsFramed(FrameMargins(*this))) {
         placeWhenFramed_ = false;
         place();
         return;
     }
     // A window manager may apply its own placement to a window shown again after being hidden (a menu form
     // coming back when its page closes); moves that soon after showing are the window manager's, not the user's.
-    if (isVisible() && frameGeometry() != geometry() && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs
+    if (isVisible() && IsFramed(FrameMargins(*this)) && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs
         && placementCorrections_ > 0 && frameGeometry().topLeft() != placedFrameTopLeft_) {
         --placementCorrections_;
         place();
