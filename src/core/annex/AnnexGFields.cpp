@@ -11,19 +11,6 @@ namespace {
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-QuadroRow Beside(QuadroRow row)
-{
-    row.sameLine = true;
-    return row;
-}
-
-// Dates and years never count for the has-data flags.
-QuadroRow NoData(QuadroRow row)
-{
-    row.dataRule = DataRule::Ignore;
-    return row;
-}
-
 Quadro Base(const QString &number, const QString &title)
 {
     Quadro q;
@@ -48,9 +35,9 @@ void AddSales(Quadro &q, int first, int last, const QString &idKey, const QStrin
     for (int n = first; n <= last; ++n) {
         const QString k = QString::number(n);
         q.rows.push_back(TextBox(Two(n), QStringLiteral("%1. Identificação do Bem").arg(n - first + 1), idKey + k, 40));
-        q.rows.push_back(NoData(DateBox(QString(), QStringLiteral("      Realização:  Data"), saleDate + k)));
+        q.rows.push_back(NotData(DateBox(QString(), QStringLiteral("      Realização:  Data"), saleDate + k)));
         q.rows.push_back(Beside(AmountBox(QString(), QStringLiteral("Valor"), saleValue + k)));
-        q.rows.push_back(NoData(DateBox(QString(), QStringLiteral("      Aquisição:  Data"), acqDate + k)));
+        q.rows.push_back(NotData(DateBox(QString(), QStringLiteral("      Aquisição:  Data"), acqDate + k)));
         q.rows.push_back(Beside(AmountBox(QString(), QStringLiteral("Valor"), acqValue + k)));
         q.rows.push_back(AmountBox(QString(), QStringLiteral("      Despesas e Encargos"), expenses + k));
     }
@@ -79,7 +66,7 @@ Quadro AnnexGReinvestmentQuadro()
         const int b = 14 + 8 * block;
         auto key = [b](int i) { return QString::number(b + i); };
         q.rows.push_back(Heading(QStringLiteral("Alienação %1").arg(block + 1)));
-        q.rows.push_back(NoData(IntegerBox(key(0), QStringLiteral("Ano da alienação"), key(0), 0, 2100)));
+        q.rows.push_back(NotData(IntegerBox(key(0), QStringLiteral("Ano da alienação"), key(0), 0, 2100)));
         QuadroRow first = ChoiceBox(key(1), QStringLiteral("Campos Q4"), key(1), rows);
         first.type = EntryType::ChoiceText;
         QuadroRow second = first;
@@ -125,7 +112,7 @@ Quadro AnnexGSharesQuadro()
     AddSales(q, 39, 56, "IDBem", "RealData", "RealValor", "AqData", "AqValor", "DepEnc", QString(),
              {"RealValorTotal", "AqValorTotal", "DepEncTotal"});
     q.rows.push_back(TickBox(QString(), QStringLiteral("Opção pelo Englobamento nos termos do nº4 do art.21º do CIRS ?"), "Englob"));
-    q.rows.push_back(NoData(TickBox(QString(), QStringLiteral("Houve alienação onerosa de acções detidas durante mais de 12 meses ?"), "Accoes")));
+    q.rows.push_back(NotData(TickBox(QString(), QStringLiteral("Houve alienação onerosa de acções detidas durante mais de 12 meses ?"), "Accoes")));
     return q;
 }
 

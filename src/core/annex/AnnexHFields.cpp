@@ -19,12 +19,6 @@ QuadroRow HolderBox(const QString &box, const QString &caption, const QString &k
     return row;
 }
 
-QuadroRow Beside(QuadroRow row)
-{
-    row.sameLine = true;
-    return row;
-}
-
 // A benefit of two lines, each a holder with its amount: "<row>Tit<l>" and "<row>Val<l>".
 void AddHolderRows(Quadro &q, int row, const QString &caption, const QStringList &holders)
 {

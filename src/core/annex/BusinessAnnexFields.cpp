@@ -23,21 +23,9 @@ Quadro MakeQuadro(const char *number, const QString &title, const QString &secti
     return q;
 }
 
-QuadroRow Beside(QuadroRow row)
-{
-    row.sameLine = true;
-    return row;
-}
-
 QuadroRow Shown(QuadroRow row)
 {
     row.readOnly = true;
-    return row;
-}
-
-QuadroRow NotData(QuadroRow row)
-{
-    row.dataRule = DataRule::Ignore;
     return row;
 }
 

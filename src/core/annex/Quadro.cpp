@@ -148,6 +148,18 @@ QuadroRow Heading(const QString &caption)
     return row;
 }
 
+QuadroRow Beside(QuadroRow row)
+{
+    row.sameLine = true;
+    return row;
+}
+
+QuadroRow NotData(QuadroRow row)
+{
+    row.dataRule = DataRule::Ignore;
+    return row;
+}
+
 QString ForSubject(QString text, QChar subject)
 {
     return text.replace(QLatin1String("%1"), subject.isNull() ? QString() : QString(subject));

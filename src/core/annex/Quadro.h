@@ -81,6 +81,10 @@ QuadroRow DateBox(const QString &box, const QString &caption, const QString &key
 QuadroRow TickBox(const QString &box, const QString &caption, const QString &key);
 QuadroRow ChoiceBox(const QString &box, const QString &caption, const QString &key, QStringList choices);
 QuadroRow Heading(const QString &caption);
+// A row drawn on the same line as the one before it.
+QuadroRow Beside(QuadroRow row);
+// A row that never counts for the has-data flag (dates, years, choices).
+QuadroRow NotData(QuadroRow row);
 
 // The control sum of a quadro with its box ("Soma de Controlo"): one read-only total per subject column of the
 // rows marked inControlSum, stored under the key ("%1" is the subject letter).
