@@ -1,0 +1,151 @@
+#include "AnnexPageHeader.h"
+
+#include "document/DocumentNames.h"
+#include "document/IniFile.h"
+#include "text/Helpers.h"
+
+namespace tav::report {
+
+namespace {
+
+const QColor FormBlue(0, 102, 153);
+const QColor FormTint(214, 232, 240);
+
+QString HouseholdKey(const IniFile &document, const QString &key) { return document.readString(section::Household, key); }
+
+} // namespace
+
+QString AnnexTaxOfficeText(const IniFile &document, TaxOfficeRule rule)
+{
+    const QString office = HouseholdKey(document, QStringLiteral("ConcRepFin"));
+    const QString parish = HouseholdKey(document, QStringLiteral("BFiscRepFin"));
+    if (rule == TaxOfficeRule::OfficeAndParishWhenGiven && parish.isEmpty())
+        return office;
+    return office + QStringLiteral(" - ") + parish;
+}
+
+QString AnnexTaxOfficeCodeText(const IniFile &document)
+{
+    return PadLeft(HouseholdKey(document, QStringLiteral("CodRepFin")), 4, QLatin1Char(' '));
+}
+
+QString AnnexYearText(const IniFile &document, const QString &declarationYear)
+{
+    const QString year = HouseholdKey(document, QStringLiteral("Ano"));
+    return PadLeft(year.isEmpty() ? declarationYear : year, 4, QLatin1Char(' '));
+}
+
+QString AnnexNifAText(const IniFile &document) { return PadNif(HouseholdKey(document, NifKey(QLatin1Char('A')))); }
+
+QString AnnexNifBText(const IniFile &document)
+{
+    if (HouseholdKey(document, NameKey(QLatin1Char('B'))).isEmpty())
+        return QString();
+    return PadNif(HouseholdKey(document, NifKey(QLatin1Char('B'))));
+}
+
+std::optional<QDate> AnnexDate(const PageSource &source)
+{
+    if (source.job.noDates)
+        return std::nullopt;
+    return source.today;
+}
+
+void AddAnnexHeader(LayoutTable &table, const AnnexHeaderPlaces &places)
+{
+    if (places.taxOffice) {
+        const TaxOfficeRule rule = places.taxOfficeRule;
+        table.text(header::TaxOffice, places.taxOffice->x, places.taxOffice->y, places.taxOffice->width,
+                   [rule](const PageSource &s) { return AnnexTaxOfficeText(*s.document, rule); })
+            .source = QStringLiteral("Agregado/ConcRepFin, BFiscRepFin");
+    }
+    auto digits = [&table](const QString &element, const std::optional<DigitsPlace> &place, int boxes, TextRule rule,
+                           const QString &source) {
+        if (place)
+            table.digits(element, place->x, place->y, place->pitch, boxes, std::move(rule)).source = source;
+    };
+    digits(header::TaxOfficeCode, places.taxOfficeCode, 4, [](const PageSource &s) { return AnnexTaxOfficeCodeText(*s.document); },
+           QStringLiteral("Agregado/CodRepFin"));
+    digits(header::Year, places.year, 4, [](const PageSource &s) { return AnnexYearText(*s.document, s.declarationYear); },
+           QStringLiteral("Agregado/Ano"));
+    digits(header::NifA, places.nifA, 9, [](const PageSource &s) { return AnnexNifAText(*s.document); },
+           QStringLiteral("Agregado/NFC_A"));
+    digits(header::NifB, places.nifB, 9, [](const PageSource &s) { return AnnexNifBText(*s.document); },
+           QStringLiteral("Agregado/NFC_B, Nome_B"));
+    if (places.date)
+        table.date(header::Date, places.date->y, places.date->x, places.date->width, AnnexDate).source = QStringLiteral("system date");
+}
+
+void DrawAnnexHeading(LayoutTable &table, const QString &letter, const QString &title, const QString &formNumber, const QString &side)
+{
+    table.caption(QRectF(0, 0, 58, 3.5), QStringLiteral("MINISTÉRIO DAS FINANÇAS"), 6.5, Align::Left, true);
+    table.caption(QRectF(0, 3.2, 58, 3), QStringLiteral("DIRECÇÃO-GERAL DOS IMPOSTOS"), 5.5);
+    table.caption(QRectF(0, 6.5, 16, 7), QStringLiteral("IRS"), 16, Align::Left, true, QColor(), FormBlue);
+    table.caption(QRectF(16, 6.3, 42, 4.2), QStringLiteral("ANEXO ") + letter, 9, Align::Left, true, QColor(), FormBlue);
+    QString model = QStringLiteral("Modelo oficial ") + formNumber;
+    if (!side.isEmpty())
+        model += QStringLiteral(" - ") + side;
+    table.caption(QRectF(16, 10.6, 42, 3), model, 5);
+    table.caption(QRectF(0, 14, 58, 3), title, 5.5, Align::Left, true);
+}
+
+void DrawQuadro(LayoutTable &table, const QString &number, const QString &title, const QRectF &rect)
+{
+    table.frame(rect, 0.35);
+    const double bandWidth = number.size() > 1 ? 6 : 5;
+    table.band(QRectF(rect.left(), rect.top(), bandWidth, 3.6), number, 7);
+    table.caption(QRectF(rect.left() + bandWidth + 0.5, rect.top(), rect.width() - bandWidth - 1, 3.6), title, 6.5, Align::Left, true,
+                  FormTint);
+}
+
+void DrawBoxNumber(LayoutTable &table, double x, double y, const QString &number, double width)
+{
+    table.caption(QRectF(x, y, width, LabelHeight(10)), number, 6, Align::Center, true, FormTint);
+}
+
+AnnexHeaderPlaces StandardHeaderPlaces(TaxOfficeRule rule)
+{
+    AnnexHeaderPlaces p;
+    p.taxOfficeRule = rule;
+    p.taxOffice = TextPlace{62, 5.0, 92};
+    p.taxOfficeCode = DigitsPlace{133, 11.0, 4.8};
+    p.year = DigitsPlace{168, 9.0, 5.33};
+    p.nifA = DigitsPlace{36.5, 27.0, 5.13};
+    p.nifB = DigitsPlace{138, 27.0, 5.13};
+    return p;
+}
+
+void AddStandardAnnexHeader(LayoutTable &table, TaxOfficeRule rule, const StandardHeaderNumbers &numbers)
+{
+    const AnnexHeaderPlaces p = StandardHeaderPlaces(rule);
+    DrawQuadro(table, QStringLiteral("1"), QStringLiteral("SERVIÇO DE FINANÇAS DA ÁREA DO DOMICÍLIO FISCAL"), QRectF(60, 0, 97, 17));
+    table.caption(QRectF(104, p.taxOfficeCode->y, 20, LabelHeight(10)), QStringLiteral("CÓDIGO"), 6, Align::Right);
+    DrawBoxNumber(table, p.taxOfficeCode->x - 7, p.taxOfficeCode->y, numbers.taxOfficeCode);
+    DrawQuadro(table, QStringLiteral("2"), QStringLiteral("ANO DOS RENDIMENTOS"), QRectF(159, 0, 37, 17));
+    DrawBoxNumber(table, p.year->x - 7, p.year->y, numbers.year);
+    DrawQuadro(table, QStringLiteral("3"), QStringLiteral("IDENTIFICAÇÃO DO(S) SUJEITO(S) PASSIVO(S)"), QRectF(0, 19, 196, 17));
+    table.caption(QRectF(2, 23.3, 80, 3), QStringLiteral("NÚMERO FISCAL DE CONTRIBUINTE DO SUJEITO PASSIVO A"), 5.5);
+    DrawBoxNumber(table, p.nifA->x - 7, p.nifA->y, numbers.nifA);
+    table.caption(QRectF(103.5, 23.3, 80, 3), QStringLiteral("NÚMERO FISCAL DE CONTRIBUINTE DO SUJEITO PASSIVO B"), 5.5);
+    DrawBoxNumber(table, p.nifB->x - 7, p.nifB->y, numbers.nifB);
+    table.rule(101.5, 22.6, 101.5, 36, 0.15);
+    AddAnnexHeader(table, p);
+}
+
+DatePlace SignatureDatePlace(double top) { return DatePlace{top + 9.5, {3, 15.5, 24.5}, {10, 6, 6}}; }
+
+void AddAnnexSignature(LayoutTable &table, const QString &quadroNumber, double top)
+{
+    DrawQuadro(table, quadroNumber, QStringLiteral("DATA E ASSINATURA"), QRectF(0, top, 196, 22));
+    const DatePlace date = SignatureDatePlace(top);
+    table.caption(QRectF(date.x[0], top + 5.5, date.width[0], 3), QStringLiteral("Ano"), 5, Align::Center);
+    table.caption(QRectF(date.x[1], top + 5.5, date.width[1], 3), QStringLiteral("Mês"), 5, Align::Center);
+    table.caption(QRectF(date.x[2], top + 5.5, date.width[2], 3), QStringLiteral("Dia"), 5, Align::Center);
+    table.caption(QRectF(40, top + 5.5, 100, 3), QStringLiteral("Assinatura do(s) sujeito(s) passivo(s) ou do representante legal"), 5.5);
+    table.rule(40, top + 17, 192, top + 17, 0.15);
+    AnnexHeaderPlaces places;
+    places.date = date;
+    AddAnnexHeader(table, places);
+}
+
+} // namespace tav::report
