@@ -33,6 +33,7 @@ struct Options {
     QChar subject;
     int subcategory = 0;
     double left = 0, top = 0;
+    bool placed = false; // --left or --top given
     PrintJob job;
 };
 
@@ -69,9 +70,11 @@ bool Parse(const QStringList &args, Options &o)
         } else if (a == QLatin1String("--left") && hasValue) {
             if (!NumberArgument(args[++i], &o.left))
                 return false;
+            o.placed = true;
         } else if (a == QLatin1String("--top") && hasValue) {
             if (!NumberArgument(args[++i], &o.top))
                 return false;
+            o.placed = true;
         } else if (a == QLatin1String("--all"))
             o.all = true;
         else if (a == QLatin1String("--plain"))
@@ -110,26 +113,46 @@ int runPrint(const QStringList &args)
     ConvertDocument(document);
 
     // The entries to render: one page, or every page that holds data in print-list order.
+    const auto present = [&document](QChar x) { return SubjectPresentInDocument(document, x); };
     std::vector<PrintItem> items;
     QStringList labels;
     if (o.all) {
-        for (const QString &label : MarkAllPrintList(document, [&document](QChar x) { return SubjectPresentInDocument(document, x); })) {
+        for (const QString &label : MarkAllPrintList(document, present)) {
             if (const std::optional<PrintItem> item = ParsePrintLabel(label)) {
                 items.push_back(*item);
                 labels << label;
             }
         }
     } else {
-        if (!FindPageCode(o.page)) {
+        const PageCode *code = FindPageCode(o.page);
+        if (!code) {
             PrintError(QStringLiteral("tavessa-cli print: %1 não é um código de página (1 a 9, 12 a 19)").arg(o.page));
             return 2;
         }
+        const QString tickKey = SubjectPageKey(o.page, o.subcategory);
+        if (code->options & TakesSubject || !tickKey.isEmpty()) {
+            if (o.subject.isNull() || ((code->options & TakesSubject) && o.subcategory == 0)) {
+                PrintError(QStringLiteral("tavessa-cli print: a página %1 pede --subject%2")
+                               .arg(o.page)
+                               .arg(code->options & TakesSubject ? QStringLiteral(" e --subcategory") : QString()));
+                return 2;
+            }
+        }
+        const QString label = tickKey.isEmpty() ? HouseholdLabel(o.page, document) : SubjectLabel(tickKey, o.subject);
+        const bool holdsData = tickKey.isEmpty()
+                                   ? HouseholdPageUsable(o.page, document)
+                                   : (o.subject == QLatin1Char('A') || present(o.subject)) && SubjectPageUsable(tickKey, o.subject, document);
+        if (!holdsData) {
+            PrintError(QStringLiteral("tavessa-cli print: %1: não existem dados para imprimir nesta página.").arg(label));
+            return 1;
+        }
         items.push_back(PrintItem{o.page, o.subject, o.subcategory});
-        labels << QStringLiteral("página %1").arg(o.page);
+        labels << label;
     }
 
     const int domicile = Settings::instance().readMachineInteger(QStringLiteral("DomFiscal"));
     std::vector<FormPage> pages;
+    std::vector<FormPaintOptions> placements;
     QStringList missing;
     for (size_t i = 0; i < items.size(); ++i) {
         const PagePrinter *printer = FindPagePrinter(items[i].code);
@@ -140,8 +163,35 @@ int runPrint(const QStringList &args)
         PrintJob job = o.job;
         job.subject = items[i].subject;
         job.subcategory = items[i].subcategory;
-        const PageSource source = DocumentPageSource(document, HonouredJob(items[i].code, job), domicile);
-        pages.push_back(printer->render(source));
+        const PrintJob honoured = HonouredJob(items[i].code, job);
+        const PageSource source = DocumentPageSource(document, honoured, domicile);
+        std::vector<FormPage> sheets;
+        try {
+            sheets = RenderPages(*printer, source);
+        } catch (const PageRenderError &e) {
+            PrintError(QStringLiteral("tavessa-cli print: %1: a página não pode ser impressa: %2").arg(labels[int(i)], QString::fromStdString(e.what())));
+            return 1;
+        }
+        if (sheets.empty()) {
+            // A list without rows (the Annex F continuation below its 18th property) has nothing to add to the
+            // whole return; asked for alone, it is a page without data.
+            PrintError(QStringLiteral("tavessa-cli print: %1: não existem dados para imprimir nesta página.").arg(labels[int(i)]));
+            if (o.all)
+                continue;
+            return 1;
+        }
+        // Without --left and --top every page sits at its layout's margins, as the program's PDF places it; with
+        // them the offsets replace the margins (Annex G1 adds them to its own).
+        FormPaintOptions paint;
+        paint.mode = honoured.plainPaper ? FormMode::PlainPaper : FormMode::OfficialForm;
+        paint.boldData = honoured.bold;
+        paint.offset = QPointF(o.left, o.top);
+        paint.addLayoutMargin = !o.placed || items[i].code == 18;
+        for (FormPage &sheet : sheets) {
+            PrintOut(QStringLiteral("%1: %2").arg(pages.size() + 1).arg(labels[int(i)]));
+            pages.push_back(std::move(sheet));
+            placements.push_back(paint);
+        }
     }
     for (const QString &label : missing)
         PrintError(QStringLiteral("tavessa-cli print: aviso: %1: esta página ainda não tem impressão nesta versão; não foi incluída.").arg(label));
@@ -150,11 +200,7 @@ int runPrint(const QStringList &args)
         return 1;
     }
 
-    FormPaintOptions paint;
-    paint.offset = QPointF(o.left, o.top);
-    paint.mode = o.job.plainPaper ? FormMode::PlainPaper : FormMode::OfficialForm;
-    paint.boldData = o.job.bold;
-    if (!WriteFormPdf(pages, paint, o.pdf, &error)) {
+    if (!WriteFormPdf(pages, placements, o.pdf, &error)) {
         PrintError(QStringLiteral("tavessa-cli print: %1: %2").arg(o.pdf, error));
         return 1;
     }

@@ -20,6 +20,7 @@
 using namespace tav;
 using namespace tav::report;
 using namespace calctest;
+using test::PdfPages;
 using test::PdfText;
 
 namespace {
@@ -466,21 +467,6 @@ TEST(PrinterMarginsTable, ListNamesChangeOnlyTheFirstOn)
 }
 
 // --- tavessa-cli print --------------------------------------------------------------------------------------
-
-// The page count pdfinfo reads; -1 without the tool.
-int PdfPages(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (tool.isEmpty())
-        return -1;
-    QProcess process;
-    process.start(tool, {path});
-    process.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return 0;
-}
 
 TEST(PrintCommand, RendersPagesAsPdf)
 {

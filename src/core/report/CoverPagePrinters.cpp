@@ -13,6 +13,9 @@ namespace {
 const QString Household = section::Household;
 const QColor FormBlue(0, 102, 153);
 const QColor FormTint(214, 232, 240);
+// The disabled dependants' taxpayer numbers of quadro 8 (04, 05, 06): first box of each group and the pitch.
+const double DisabledSlotX[] = {6.1, 42.6, 80.2};
+constexpr double DisabledSlotPitch = 3.31;
 
 QString Key(const PageSource &s, const QString &key) { return s.document->readString(Household, key); }
 int Int(const PageSource &s, const QString &key, int def = 0) { return s.document->readInteger(Household, key, def); }
@@ -127,7 +130,11 @@ void DrawFrontForm(LayoutTable &t)
         t.caption(QRectF(1, r.y, 24, 4), QStringLiteral("Sujeito passivo A  1"), 5, Align::Right);
         t.caption(QRectF(35, r.y, 24, 4), QStringLiteral("Sujeito passivo B  2"), 5, Align::Right);
         t.caption(QRectF(67, r.y, 31, 4), QStringLiteral("N.º de dependentes  3"), 5, Align::Right);
-        t.caption(QRectF(1, r.slotsCaptionY, 110, 3), QStringLiteral("NIF dos dependentes deficientes   04          05          06"), 5);
+        t.caption(QRectF(1, r.slotsCaptionY - 1.2, 110, 2.6), QStringLiteral("NIF dos dependentes deficientes"), 5);
+        // Each box number stands over its group of nine boxes.
+        for (int k = 0; k < 3; ++k)
+            t.caption(QRectF(DisabledSlotX[k], r.slotsCaptionY + 1.6, 9 * DisabledSlotPitch, 2.8), QStringLiteral("0%1").arg(k + 4), 5,
+                      Align::Center, true);
         t.caption(QRectF(20, r.armedY, 49, 4), QStringLiteral("Deficientes das Forças Armadas   A  7"), 5, Align::Right);
         t.caption(QRectF(80, r.armedY, 22, 4), QStringLiteral("B  8"), 5, Align::Right);
     }
@@ -230,9 +237,8 @@ LayoutTable BuildFront()
         t.mark(r.name + QStringLiteral("_2"), 59.5, r.y, DisabledMark(QLatin1Char('B'), r.over80, false));
         t.text(r.name + QStringLiteral("_3"), 103.5, r.y, 6, DisabledDependantsCount(r.over80), Align::Right).source =
             QStringLiteral("Def80x, Deficiente_x, DepsSemRendDefs/DepsSemRendDefs80");
-        const double slotX[] = {6.1, 42.6, 80.2};
         for (int k = 0; k < 3; ++k)
-            t.digits(r.name + QStringLiteral("_0%1").arg(k + 4), slotX[k], r.slotsY, 3.31, 9, [k, over80 = r.over80](const PageSource &s) {
+            t.digits(r.name + QStringLiteral("_0%1").arg(k + 4), DisabledSlotX[k], r.slotsY, DisabledSlotPitch, 9, [k, over80 = r.over80](const PageSource &s) {
                 const DisabledDependantSlots disabledSlots = ComputeDisabledDependantSlots(*s.document);
                 return (over80 ? disabledSlots.rowB : disabledSlots.rowA)[size_t(k)];
             }, 8);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -27,6 +28,16 @@ QFont FontOf(const FormTextStyle &style)
 }
 
 } // namespace
+
+double TextWidth(const FormTextStyle &style, const QString &text)
+{
+    // Measured at a large pixel size, where hinting does not round the advances, then scaled to the point size.
+    constexpr int MeasureEm = 1000;
+    QFont font = FontOf(style);
+    font.setPixelSize(MeasureEm);
+    const double emMm = style.pointSize * MmPerInch / 72.0;
+    return QFontMetricsF(font).horizontalAdvance(text) / MeasureEm * emMm;
+}
 
 std::vector<const FormText *> FormPage::dataOf(const QString &element) const
 {
@@ -74,6 +85,12 @@ FormPicture Resolve(const FormPage &page, const FormPaintOptions &options)
             shown.style.bold = options.boldData;
             shown.style.colour = Qt::black;
             shown.style.background = QColor();
+        }
+        if (!shown.text.isEmpty() && shown.rect.width() > 0) {
+            // Blanks that pad a group to its width are not ink; only what shows must fit.
+            const double width = TextWidth(shown.style, shown.text.trimmed());
+            if (width > shown.rect.width())
+                shown.style.pointSize *= shown.rect.width() / width * 0.98;
         }
         picture.texts.push_back(std::move(shown));
     }
@@ -142,6 +159,11 @@ void PaintFormPage(QPainter &painter, const FormPage &page, const FormPaintOptio
 
 bool PaintFormPages(const std::vector<FormPage> &pages, const FormPaintOptions &options, QPagedPaintDevice &device)
 {
+    return PaintFormPages(pages, std::vector<FormPaintOptions>(pages.size(), options), device);
+}
+
+bool PaintFormPages(const std::vector<FormPage> &pages, const std::vector<FormPaintOptions> &options, QPagedPaintDevice &device)
+{
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
@@ -150,12 +172,30 @@ bool PaintFormPages(const std::vector<FormPage> &pages, const FormPaintOptions &
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             device.newPage();
-        PaintFormPage(painter, pages[i], options);
+        PaintFormPage(painter, pages[i], options[i]);
     }
     return painter.end();
 }
 
+QString FormPdfTitle(const std::vector<FormPage> &pages)
+{
+    if (pages.size() != 1)
+        return QStringLiteral("Declaração de Rendimentos - Modelo 3");
+    QString name = pages.front().title;
+    for (const char *preview : {"Visualizar impressão:", "Visualizar impressão", "Ver Anexo:", "Visualizar"})
+        if (name.startsWith(QString::fromUtf8(preview))) {
+            name = name.mid(QString::fromUtf8(preview).size()).trimmed();
+            break;
+        }
+    return name;
+}
+
 bool WriteFormPdf(const std::vector<FormPage> &pages, const FormPaintOptions &options, const QString &path, QString *error)
+{
+    return WriteFormPdf(pages, std::vector<FormPaintOptions>(pages.size(), options), path, error);
+}
+
+bool WriteFormPdf(const std::vector<FormPage> &pages, const std::vector<FormPaintOptions> &options, const QString &path, QString *error)
 {
     {
         // QPdfWriter does not tell why it cannot write; try the file first.
@@ -168,7 +208,7 @@ bool WriteFormPdf(const std::vector<FormPage> &pages, const FormPaintOptions &op
     }
     QPdfWriter writer(path);
     writer.setResolution(PdfDpi);
-    writer.setTitle(pages.empty() ? QString() : pages.front().title);
+    writer.setTitle(FormPdfTitle(pages));
     writer.setCreator(QStringLiteral("Tavessa"));
     if (!PaintFormPages(pages, options, writer)) {
         if (error)

@@ -87,20 +87,31 @@ struct FormPaintOptions {
 };
 
 // What painting draws for a page in a mode: the texts, rules and boxes that show and their final colours
-// and weights. Painting draws exactly this, so it can be checked without painting.
+// and weights. A text wider than its box is drawn in a smaller font, so that it stays inside (never cut).
+// Painting draws exactly this, so it can be checked without painting.
 struct FormPicture {
     std::vector<FormText> texts;
     std::vector<FormRule> rules;
     std::vector<FormBox> boxes;
 };
 FormPicture Resolve(const FormPage &page, const FormPaintOptions &options);
+// The width of a text in its style (millimetres).
+double TextWidth(const FormTextStyle &style, const QString &text);
 
 // Paints the page on an A4 page of the device (the painter is active; its unit is the device's pixel).
 void PaintFormPage(QPainter &painter, const FormPage &page, const FormPaintOptions &options);
 // Paints pages one after the other on an A4 device with zero margins. False when painting cannot start.
 bool PaintFormPages(const std::vector<FormPage> &pages, const FormPaintOptions &options, QPagedPaintDevice &device);
-// Writes the pages as an A4 PDF file; on failure *error says why.
+// Pages each placed by its own options (a whole return, every page at its own margins); options has one entry
+// per page.
+bool PaintFormPages(const std::vector<FormPage> &pages, const std::vector<FormPaintOptions> &options, QPagedPaintDevice &device);
+// The title of a PDF of pages: one page's name without its preview wording ("MOD.3 - Frente", "Anexo G1"),
+// else the return's.
+QString FormPdfTitle(const std::vector<FormPage> &pages);
+// Writes the pages as an A4 PDF file titled FormPdfTitle; on failure *error says why.
 bool WriteFormPdf(const std::vector<FormPage> &pages, const FormPaintOptions &options, const QString &path,
+                  QString *error = nullptr);
+bool WriteFormPdf(const std::vector<FormPage> &pages, const std::vector<FormPaintOptions> &options, const QString &path,
                   QString *error = nullptr);
 
 } // namespace tav::report

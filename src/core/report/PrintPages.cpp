@@ -1,5 +1,6 @@
 #include "PrintPages.h"
 
+#include "AnnexGHJPrinters.h"
 #include "CoverPagePrinters.h"
 #include "annex/AnnexCounts.h"
 #include "calc/TaxEngine.h"
@@ -98,6 +99,14 @@ const std::map<int, PagePrinter> &PagePrinters()
     static const std::map<int, PagePrinter> printers = {
         {1, {QStringLiteral("TFMOD3ImpFrt"), [](const PageSource &s) { return CoverFrontLayout().layOut(s); }}},
         {2, {QStringLiteral("TFMOD3ImpVrs"), [](const PageSource &s) { return CoverBackLayout().layOut(s); }}},
+        // Annexes G, G1, H and J.
+        {6, {QStringLiteral("TImpAnxGFrtForm"), [](const PageSource &s) { return AnnexGFrontLayout().layOut(s); }}},
+        {7, {QStringLiteral("TImpAnxGVrsForm"), [](const PageSource &s) { return AnnexGBackLayout().layOut(s); }}},
+        {8, {QStringLiteral("TFImpAnxHFrt"), [](const PageSource &s) { return AnnexHFrontLayout().layOut(s); }}},
+        {9, {QStringLiteral("TFImpAnxHVrs"), [](const PageSource &s) { return AnnexHBackLayout().layOut(s); }}},
+        {14, {QStringLiteral("TFImpAnxJFrt"), [](const PageSource &s) { return AnnexJFrontLayout().layOut(s); }}},
+        {15, {QStringLiteral("TFImpAnxJVrs"), [](const PageSource &s) { return AnnexJBackLayout().layOut(s); }}},
+        {18, {QStringLiteral("TFImpAnxG1"), nullptr, RenderAnnexG1}},
     };
     return printers;
 }
@@ -106,6 +115,17 @@ const PagePrinter *FindPagePrinter(int code)
 {
     const auto it = PagePrinters().find(code);
     return it == PagePrinters().end() ? nullptr : &it->second;
+}
+
+std::vector<FormPage> RenderPages(const PagePrinter &printer, const PageSource &source)
+{
+    try {
+        if (printer.renderSheets)
+            return printer.renderSheets(source);
+        return {printer.render(source)};
+    } catch (const std::runtime_error &e) {
+        throw PageRenderError(e.what());
+    }
 }
 
 std::optional<PrintItem> ParsePrintLabel(const QString &label)
@@ -160,6 +180,17 @@ const QStringList &SubjectPageKeys()
         return k;
     }();
     return keys;
+}
+
+QString SubjectPageKey(int code, int subcategory)
+{
+    for (const SubjectPage &p : SubjectPages()) {
+        if (p.code != code)
+            continue;
+        if (p.key.startsWith(QLatin1Char('J')) || p.key[1] == QLatin1Char('0' + subcategory))
+            return p.key;
+    }
+    return QString();
 }
 
 QString SubjectLabel(const QString &key, QChar subject)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace tav::report {
 
@@ -31,7 +32,16 @@ PrintJob HonouredJob(int code, PrintJob job);
 struct PagePrinter {
     QString name; // the printer's class name ("TFMOD3ImpFrt")
     std::function<FormPage(const PageSource &)> render;
+    // A list page prints as many sheets as its rows need (none without rows); it takes render's place.
+    std::function<std::vector<FormPage>(const PageSource &)> renderSheets = {};
 };
+// Every sheet a printer gives for a source. A printer that cannot render its page (a broken document) throws
+// PageRenderError with the reason.
+class PageRenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+std::vector<FormPage> RenderPages(const PagePrinter &printer, const PageSource &source);
 // The page printers by page code. A page code without an entry has no printer yet.
 const std::map<int, PagePrinter> &PagePrinters();
 const PagePrinter *FindPagePrinter(int code);
@@ -49,6 +59,9 @@ QString HouseholdLabel(int code, const IniFile &document);
 // The per-subject tick keys of "Impressao.IRS" in print-list order: JFrt, JVrs, C1Frt, C1Vrs, C2Frt, C2Vrs,
 // B1Frt, B1Vrs, B2Frt, B2Vrs, D1, D2.
 const QStringList &SubjectPageKeys();
+// The tick key of a per-subject page by its code and subcategory (Annex J: any); empty for a household page or a
+// B, C or D page without its subcategory.
+QString SubjectPageKey(int code, int subcategory);
 // The label of a per-subject page by its tick key ("B1Frt" → "Anexo B (A) - Frente [X]").
 QString SubjectLabel(const QString &key, QChar subject);
 // Annex G1: share-sale records / 31 rounded up.
