@@ -7,6 +7,8 @@
 #include "report/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,6 +22,12 @@ QString &CurrentPrinterName()
 {
     static QString name;
     return name;
+}
+
+QString &LastPdfFolderName()
+{
+    static QString folder;
+    return folder;
 }
 
 // The system's name of a listed printer.
@@ -53,7 +61,7 @@ FormPrintHooks &FormPrinting()
             return report::Paint(document, report::LayOut(document), printer);
         },
         [](QPrintPreviewDialog &preview) { preview.exec(); },
-        [](QWidget *parent) { return ChoosePdfFile(parent, QStringLiteral("Sem impressora: guardar em PDF")); },
+        [](QWidget *parent, const QString &suggested) { return ChoosePdfFile(parent, QStringLiteral("Sem impressora: guardar em PDF"), suggested); },
         [](QWidget *parent, QPrinter &printer) {
             QPageSetupDialog dialog(&printer, parent);
             RunDialog(dialog);
@@ -100,28 +108,58 @@ bool PrintReportDocument(const QString &listedPrinter, const report::Document &d
     return false;
 }
 
-void PreviewFormPage(QWidget *parent, const report::FormPage &page, report::FormMode mode, bool bold)
+void PreviewFormPages(QWidget *parent, const std::vector<report::FormPage> &pages, report::FormMode mode, bool bold)
 {
+    if (pages.empty())
+        return;
+    const QString title = pages.front().title;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(page.title);
+    printer.setDocName(report::FormPdfTitle(pages));
     printer.setFullPage(true);
+    // Without a printer the preview prints to a file: propose the page's name in full (the print dialog would
+    // otherwise cut the document's name at its first dot) in the folder of the last PDF.
+    if (ListedPrinters().isEmpty())
+        printer.setOutputFileName(QDir(LastPdfFolder()).filePath(ProposedPdfName(report::FormPdfTitle(pages))));
     QPrintPreviewDialog preview(&printer, parent);
-    RestorePreviewDialog(preview, page.title);
+    RestorePreviewDialog(preview, title);
     report::FormPaintOptions options;
     options.mode = mode;
     options.boldData = bold;
     options.addLayoutMargin = true; // the screen shows the layout with its own margins
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *p) { report::PaintFormPages({page}, options, *p); });
+                     [&](QPrinter *p) { report::PaintFormPages(pages, options, *p); });
     FormPrinting().runPreview(preview);
     SavePreviewDialog(preview);
 }
 
-QString AskPdfInsteadOfPrinter(QWidget *parent)
+QString AskPdfInsteadOfPrinter(QWidget *parent, const QString &name)
 {
     Tell(QStringLiteral("\rNão está instalada nenhuma impressora.\r\nA impressão vai ser gravada num ficheiro PDF."),
          MessageKind::Information);
-    return FormPrinting().choosePdfFile(parent);
+    const QString path = FormPrinting().choosePdfFile(parent, QDir(LastPdfFolder()).filePath(name));
+    if (!path.isEmpty())
+        LastPdfFolderName() = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString ProposedPdfName(const QString &title)
+{
+    QString name;
+    for (const QChar c : title)
+        if (!QStringLiteral("./\\:*?\"<>|").contains(c))
+            name += c;
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("Declaração") : name) + QStringLiteral(".pdf");
+}
+
+QString LastPdfFolder() { return LastPdfFolderName().isEmpty() ? QDir::homePath() : LastPdfFolderName(); }
+
+QString PdfOutputName() { return QStringLiteral("PDF (sem impressora)"); }
+
+QStringList MarginPrinterChoices()
+{
+    const QStringList printers = ListedPrinters();
+    return printers.isEmpty() ? QStringList{PdfOutputName()} : printers;
 }
 
 } // namespace tav

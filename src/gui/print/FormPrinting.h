@@ -25,7 +25,7 @@ struct FormPrintHooks {
         printForm;
     std::function<bool(QPrinter &, const QString &printerName, const report::Document &)> printReport;
     std::function<void(QPrintPreviewDialog &)> runPreview;
-    std::function<QString(QWidget *parent)> choosePdfFile;
+    std::function<QString(QWidget *parent, const QString &suggested)> choosePdfFile; // suggested: folder and name
     std::function<void(QWidget *parent, QPrinter &)> printerSetup; // "Propriedades"
 };
 FormPrintHooks &FormPrinting();
@@ -41,9 +41,21 @@ bool PrintFormPages(const QString &listedPrinter, int copies, const std::vector<
                     const report::FormPaintOptions &options);
 // Prints a report document on a listed printer; on failure tells the user and returns false.
 bool PrintReportDocument(const QString &listedPrinter, const report::Document &document);
-// Shows a page in the preview window titled by the page (its placement restored and saved).
-void PreviewFormPage(QWidget *parent, const report::FormPage &page, report::FormMode mode, bool bold);
-// Asks where to save a PDF instead of printing; empty when the user cancels.
-QString AskPdfInsteadOfPrinter(QWidget *parent);
+// Shows pages (one page, or the sheets of a list) in the preview window titled by the first (its placement restored
+// and saved). Without a printer, the preview's own print proposes a PDF named after the page in the last folder.
+void PreviewFormPages(QWidget *parent, const std::vector<report::FormPage> &pages, report::FormMode mode, bool bold);
+// Asks where to save a PDF instead of printing, proposing name in the folder of the last PDF saved (at first the
+// home folder); empty when the user cancels.
+QString AskPdfInsteadOfPrinter(QWidget *parent, const QString &name);
+// A file name for a PDF from a title: characters a file name cannot hold, and dots, left out; ".pdf" added.
+QString ProposedPdfName(const QString &title);
+// The folder a PDF was last saved to in this run (the home folder before the first).
+QString LastPdfFolder();
+
+// With no printer installed, the margins dialog keeps the offsets of the PDF output under this name, and the
+// print run places the PDF's pages by them.
+QString PdfOutputName();
+// The names the margins dialog offers: the listed printers, or the PDF output when there is none.
+QStringList MarginPrinterChoices();
 
 } // namespace tav

@@ -122,6 +122,11 @@ TFImprimir::TFImprimir(PrintHost host, QWidget *parent) : QDialog(parent), host_
     auto *copiesRow = new QHBoxLayout;
     copiesRow->addWidget(new QLabel(QStringLiteral("Cópias"), options_));
     copiesRow->addWidget(copias_);
+    // Without a printer the run writes a PDF file, which holds one copy of each page.
+    copiesNote_ = new QLabel(QStringLiteral("Sem impressora: o PDF leva uma cópia de cada página."), options_);
+    copiesNote_->setObjectName(QStringLiteral("lblCopiasPdf"));
+    copiesNote_->setVisible(cboxImpressoras_->count() == 0);
+    copiesRow->addWidget(copiesNote_);
     copiesRow->addStretch();
     optionsGrid->addLayout(copiesRow, 2, 0);
     left->addWidget(options_);
@@ -297,7 +302,7 @@ void TFImprimir::refreshList()
         chklist_->setCurrentRow(row);
     const bool any = !list_.entries().isEmpty();
     btnImprimir_->setEnabled(any);
-    copias_->setEnabled(any);
+    copias_->setEnabled(any && cboxImpressoras_->count() > 0);
     updateArrows();
 }
 
@@ -426,17 +431,20 @@ void TFImprimir::chooseOrder()
     refreshList();
 }
 
-std::optional<FormPage> TFImprimir::renderEntry(const QString &label, bool preview)
+TFImprimir::RenderedEntry TFImprimir::renderEntry(const QString &label, bool preview)
 {
-    const std::optional<PrintItem> item = ParsePrintLabel(label);
-    const PagePrinter *printer = item ? FindPagePrinter(item->code) : nullptr;
-    if (!printer)
-        return std::nullopt;
-    currentSubject_ = item->subject;
+    RenderedEntry entry;
+    entry.item = ParsePrintLabel(label);
+    const PagePrinter *printer = entry.item ? FindPagePrinter(entry.item->code) : nullptr;
+    if (!printer) {
+        Tell(QStringLiteral("\rA impressão do ") + label + QStringLiteral(" ainda não está disponível nesta versão."), MessageKind::Warning);
+        return entry;
+    }
+    currentSubject_ = entry.item->subject;
     PrintJob job = currentJob();
     job.preview = preview;
-    job.subject = item->subject;
-    job.subcategory = item->subcategory;
+    job.subject = entry.item->subject;
+    job.subcategory = entry.item->subcategory;
     PageSource source;
     source.document = host_.document;
     source.subjectPresent = host_.subjectPresent;
@@ -445,16 +453,18 @@ std::optional<FormPage> TFImprimir::renderEntry(const QString &label, bool previ
     source.defaultDomicile = host_.defaultDomicile;
     source.declarationYear = host_.declarationYear;
     source.today = QDate::currentDate();
-    source.job = HonouredJob(item->code, job);
-    return printer->render(source);
+    source.job = HonouredJob(entry.item->code, job);
+    try {
+        entry.sheets = RenderPages(*printer, source);
+        entry.rendered = true;
+    } catch (const PageRenderError &e) {
+        // A page that holds data but cannot be drawn is never left out silently.
+        Tell(QStringLiteral("\rNão é possível imprimir o ") + label + QStringLiteral(":\r\n") + QString::fromStdString(e.what()), MessageKind::Error);
+    }
+    return entry;
 }
 
 namespace {
-
-void TellNoPagePrinter(const QString &label)
-{
-    Tell(QStringLiteral("\rA impressão do ") + label + QStringLiteral(" ainda não está disponível nesta versão."), MessageKind::Warning);
-}
 
 FormMode ModeOf(const PrintJob &job, bool preview)
 {
@@ -478,35 +488,72 @@ void TFImprimir::preview(int code, QChar subject, int subcategory)
             }
         }
     }
-    const std::optional<FormPage> page = renderEntry(label, true);
-    if (!page) {
-        TellNoPagePrinter(label);
+    const RenderedEntry entry = renderEntry(label, true);
+    if (!entry.rendered)
         return;
-    }
     const PrintJob job = HonouredJob(code, currentJob());
-    PreviewFormPage(this, *page, ModeOf(job, true), job.bold);
+    PreviewFormPages(this, entry.sheets, ModeOf(job, true), job.bold);
+}
+
+FormPaintOptions TFImprimir::placementOf(int code, const QString &printer, bool preview) const
+{
+    const PrintJob job = HonouredJob(code, currentJob());
+    FormPaintOptions options;
+    options.mode = ModeOf(job, preview);
+    options.boldData = job.bold;
+    const PageCode *page = FindPageCode(code);
+    std::optional<MarginValues> row;
+    if (page && !page->marginLeft.isEmpty() && host_.margins)
+        row = PrinterMargins(*host_.margins).find(printer);
+    if (row)
+        options.offset = QPointF(row->at(page->marginLeft), row->at(page->marginTop));
+    // Annex G1 adds the offsets to its own margins; every other page puts its origin at the offsets. A page
+    // without offsets keeps its layout's margins.
+    options.addLayoutMargin = code == 18 || !row;
+    return options;
 }
 
 bool TFImprimir::printEntry(const QString &label, const QString &printer, int copies)
 {
-    const std::optional<PrintItem> item = ParsePrintLabel(label);
-    const std::optional<FormPage> page = renderEntry(label, false);
-    if (!item || !page) {
-        TellNoPagePrinter(label);
+    const RenderedEntry entry = renderEntry(label, false);
+    if (!entry.rendered || entry.sheets.empty())
         return true;
+    return PrintFormPages(printer, copies, entry.sheets, placementOf(entry.item->code, printer, false));
+}
+
+void TFImprimir::printToPdf(const QStringList &entries)
+{
+    const QString nif = host_.document->readString(section::Household, QStringLiteral("NFC_A"));
+    const QString path = AskPdfInsteadOfPrinter(this, ProposedPdfName(QStringLiteral("Declaração de Rendimentos ") + nif));
+    if (path.isEmpty())
+        return;
+    std::vector<FormPage> pages;
+    std::vector<FormPaintOptions> placements;
+    for (const QString &label : entries) {
+        // As on a printer, each page is asked for unless the run is on plain paper; the PDF holds one copy.
+        if (!chkPapel_->isChecked()) {
+            const MessageButton answer = ShowMessage(MessageKind::Confirmation,
+                                                     QStringLiteral("\rImprimir 1 cópia(s) do ") + label + QStringLiteral(" ?"),
+                                                     MessageButton::Yes | MessageButton::No | int(MessageButton::Cancel));
+            if (answer == MessageButton::Cancel)
+                break;
+            if (answer == MessageButton::No)
+                continue;
+        }
+        RenderedEntry entry = renderEntry(label, false);
+        for (FormPage &sheet : entry.sheets) {
+            placements.push_back(placementOf(entry.item->code, PdfOutputName(), false));
+            pages.push_back(std::move(sheet));
+        }
     }
-    const PrintJob job = HonouredJob(item->code, currentJob());
-    FormPaintOptions options;
-    options.mode = ModeOf(job, false);
-    options.boldData = job.bold;
-    const PageCode *code = FindPageCode(item->code);
-    if (code && !code->marginLeft.isEmpty() && host_.margins) {
-        if (const std::optional<MarginValues> row = PrinterMargins(*host_.margins).find(printer))
-            options.offset = QPointF(row->at(code->marginLeft), row->at(code->marginTop));
-    }
-    // Annex G1 adds the offsets to its own margins; every other page puts its origin at the offsets.
-    options.addLayoutMargin = item->code == 18;
-    return PrintFormPages(printer, copies, {*page}, options);
+    if (pages.empty())
+        return;
+    QString error;
+    if (WriteFormPdf(pages, placements, path, &error))
+        Tell(QStringLiteral("\rA declaração foi gravada no ficheiro\r\n") + QDir::toNativeSeparators(path), MessageKind::Information);
+    else
+        Tell(QStringLiteral("\rNão foi possível gravar o ficheiro ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error,
+             MessageKind::Error);
 }
 
 void TFImprimir::printRun()
@@ -526,29 +573,7 @@ void TFImprimir::printRun()
         return;
 
     if (noPrinter) {
-        // Without a printer the pages go to one PDF file, placed as on the screen.
-        const QString path = AskPdfInsteadOfPrinter(this);
-        if (path.isEmpty())
-            return;
-        std::vector<FormPage> pages;
-        for (const QString &label : entries) {
-            if (std::optional<FormPage> page = renderEntry(label, false))
-                pages.push_back(std::move(*page));
-            else
-                TellNoPagePrinter(label);
-        }
-        if (pages.empty())
-            return;
-        FormPaintOptions options;
-        options.mode = chkPapel_->isChecked() ? FormMode::PlainPaper : FormMode::OfficialForm;
-        options.boldData = chkBold_->isChecked();
-        options.addLayoutMargin = true;
-        QString error;
-        if (WriteFormPdf(pages, options, path, &error))
-            Tell(QStringLiteral("\rA declaração foi gravada no ficheiro\r\n") + QDir::toNativeSeparators(path), MessageKind::Information);
-        else
-            Tell(QStringLiteral("\rNão foi possível gravar o ficheiro ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error,
-                 MessageKind::Error);
+        printToPdf(entries);
         return;
     }
 
@@ -601,7 +626,7 @@ void TFImprimir::printArticle119()
     page.add(Spacer{60});
     page.add(TextElement{QStringLiteral("Assinatura: ") + QString(45, QLatin1Char('_')), TextStyle{14, false}, Align::Left});
     if (cboxImpressoras_->count() == 0) {
-        const QString path = AskPdfInsteadOfPrinter(this);
+        const QString path = AskPdfInsteadOfPrinter(this, ProposedPdfName(QStringLiteral("Declaração Art. 119º, nº 3")));
         QString error;
         if (path.isEmpty())
             return;

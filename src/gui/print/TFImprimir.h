@@ -87,8 +87,18 @@ private:
     };
     void refreshList();
     void updateArrows();
+    // The sheets of an entry, or none when its page has no printer or cannot be printed (the user is told).
+    struct RenderedEntry {
+        std::optional<report::PrintItem> item;
+        std::vector<report::FormPage> sheets;
+        bool rendered = false;
+    };
+    RenderedEntry renderEntry(const QString &label, bool preview);
     bool printEntry(const QString &label, const QString &printer, int copies);
-    std::optional<report::FormPage> renderEntry(const QString &label, bool preview);
+    // Where a page prints on a device: the margins row of printer (none: the layout's own margins).
+    report::FormPaintOptions placementOf(int code, const QString &printer, bool preview) const;
+    // Without a printer: the chosen entries go into one PDF file placed by the margins kept for it.
+    void printToPdf(const QStringList &entries);
     QWidget *pageGroup(const QString &caption, const QString &form, const QString &name, QList<PageBox> boxes);
 
     PrintHost host_;
@@ -100,6 +110,7 @@ private:
     QCheckBox *chkPapel_, *chkSemDatas_, *chkBold_, *chkNoZeros_;
     QComboBox *cboxImpressoras_;
     QSpinBox *copias_;
+    QLabel *copiesNote_;
     QListWidget *chklist_;
     QToolButton *up_, *down_;
     QProgressBar *progress_;

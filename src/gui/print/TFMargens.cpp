@@ -15,7 +15,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tav {
 
@@ -94,7 +97,8 @@ TFMargens::TFMargens(Table &margins, const QString &printer, QWidget *parent) : 
     auto *nameLabel = new QLabel(QStringLiteral("Nome :"), printerGroup);
     cboxImpressoras_ = new QComboBox(printerGroup);
     cboxImpressoras_->setObjectName(QStringLiteral("cboxImpressoras"));
-    cboxImpressoras_->addItems(ListedPrinters());
+    // With no printer installed the offsets are kept for the PDF output, under a name that says so.
+    cboxImpressoras_->addItems(MarginPrinterChoices());
     nameLabel->setBuddy(cboxImpressoras_);
     printerRow->addWidget(nameLabel);
     printerRow->addWidget(cboxImpressoras_, 1);
@@ -166,8 +170,10 @@ TFMargens::TFMargens(Table &margins, const QString &printer, QWidget *parent) : 
     connect(addButton("btnAjuda", QStringLiteral("Ajuda")), &QPushButton::clicked, this, &TFMargens::showHelp);
     layout->addLayout(buttons);
 
-    const int at = cboxImpressoras_->findText(printer);
-    cboxImpressoras_->setCurrentIndex(at >= 0 ? at : cboxImpressoras_->findText(CurrentPrinter()));
+    int at = cboxImpressoras_->findText(printer);
+    if (at < 0)
+        at = cboxImpressoras_->findText(CurrentPrinter());
+    cboxImpressoras_->setCurrentIndex(at >= 0 ? at : 0);
     edited_ = cboxImpressoras_->currentText();
     loadValues(edited_);
     connect(cboxImpressoras_, &QComboBox::currentIndexChanged, this, &TFMargens::printerChosen);
@@ -250,8 +256,19 @@ void TFMargens::showHelp()
     help.setWindowTitle(QStringLiteral("Ajuda da configuração das margens"));
     auto *layout = new QVBoxLayout(&help);
     auto *text = new QPlainTextEdit(MarginsHelpText(), &help);
+    text->setObjectName(QStringLiteral("txtAjuda"));
     text->setReadOnly(true);
-    text->setMinimumSize(560, 260);
+    // The lines are fixed: each shows whole, none wraps, and all fourteen show without scrolling.
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(text->font());
+    int widest = 0;
+    const QStringList lines = MarginsHelpText().split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int frame = 2 * (text->frameWidth() + int(text->document()->documentMargin())) + 8;
+    text->setMinimumSize(widest + frame, int(lines.size()) * metrics.lineSpacing() + frame);
     layout->addWidget(text);
     auto *ok = new QDialogButtonBox(QDialogButtonBox::Ok, &help);
     connect(ok, &QDialogButtonBox::accepted, &help, &QDialog::accept);

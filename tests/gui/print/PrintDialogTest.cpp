@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -54,6 +56,7 @@ struct Printed {
     bool addLayoutMargin;
     report::FormMode mode;
     QString title;
+    int sheets = 1;
 };
 
 } // namespace
@@ -71,6 +74,8 @@ private:
     QStringList printers{Printer};
     std::vector<Printed> printed;
     QStringList previews;
+    QStringList previewFiles;
+    QStringList suggestions;
     QString pdf;
 
     PrintHost host(bool definitive = true)
@@ -103,6 +108,8 @@ private slots:
         doc = Document({});
         printed.clear();
         previews.clear();
+        previewFiles.clear();
+        suggestions.clear();
         printers = {Printer};
         pdf = dir->filePath("sem-impressora.pdf");
         saved = FormPrinting();
@@ -110,15 +117,21 @@ private slots:
         FormPrinting().defaultPrinter = [this] { return printers.value(0); };
         FormPrinting().printForm = [this](QPrinter &p, const QString &name, const std::vector<report::FormPage> &pages,
                                           const report::FormPaintOptions &o) {
-            printed.push_back({name, p.copyCount(), o.offset, o.addLayoutMargin, o.mode, pages.front().title});
+            printed.push_back({name, p.copyCount(), o.offset, o.addLayoutMargin, o.mode, pages.front().title, int(pages.size())});
             return true;
         };
         FormPrinting().printReport = [this](QPrinter &p, const QString &name, const report::Document &d) {
             printed.push_back({name, p.copyCount(), {}, false, report::FormMode::PlainPaper, d.name});
             return true;
         };
-        FormPrinting().runPreview = [this](QPrintPreviewDialog &preview) { previews << preview.windowTitle(); };
-        FormPrinting().choosePdfFile = [this](QWidget *) { return pdf; };
+        FormPrinting().runPreview = [this](QPrintPreviewDialog &preview) {
+            previews << preview.windowTitle();
+            previewFiles << preview.printer()->outputFileName();
+        };
+        FormPrinting().choosePdfFile = [this](QWidget *, const QString &suggested) {
+            suggestions << suggested;
+            return pdf;
+        };
         SetCurrentPrinter(QString());
     }
     void cleanup()
@@ -276,12 +289,132 @@ private slots:
         printers.clear();
         TFImprimir dialog(host());
         QCOMPARE(dialog.printers()->count(), 0);
+        // The PDF holds one copy of each page, and the dialog says so.
+        QVERIFY(!dialog.copies()->isEnabled());
+        QVERIFY(!dialog.findChild<QLabel *>("lblCopiasPdf")->isHidden());
+        // Each page is asked for, as on a printer, with the one copy the PDF takes.
+        messages.answer(MessageButton::Ok);
+        messages.answer(MessageButton::Yes);
+        messages.answer(MessageButton::No);
         dialog.printButton()->click();
         QVERIFY(printed.empty());
         QVERIFY(QFile::exists(pdf));
-        QCOMPARE(messages.texts().size(), 2);
+        QCOMPARE(messages.texts().size(), 4);
         QVERIFY(messages.texts()[0].contains("Não está instalada nenhuma impressora"));
-        QVERIFY(messages.texts()[1].contains(QDir::toNativeSeparators(pdf)));
+        QCOMPARE(messages.texts()[1], QStringLiteral("\rImprimir 1 cópia(s) do Mod. 3 - Frente ?"));
+        QCOMPARE(messages.texts()[2], QStringLiteral("\rImprimir 1 cópia(s) do Mod. 3 - Verso ?"));
+        QVERIFY(messages.texts()[3].contains(QDir::toNativeSeparators(pdf)));
+        // On plain paper nothing is asked.
+        messages.clear();
+        dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+        dialog.printButton()->click();
+        QCOMPARE(messages.texts().size(), 2);
+    }
+
+    void thePdfChooserProposesANameInTheLastFolder()
+    {
+        printers.clear();
+        TFImprimir dialog(host());
+        dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+        dialog.printButton()->click();
+        dialog.printButton()->click();
+        QCOMPARE(suggestions.size(), 2);
+        QCOMPARE(QFileInfo(suggestions[0]).fileName(), QStringLiteral("Declaração de Rendimentos 123456789.pdf"));
+        // The second run starts where the first PDF went.
+        QCOMPARE(QFileInfo(suggestions[1]).absolutePath(), QFileInfo(pdf).absolutePath());
+        // The preview's own print proposes the page's whole name there, not one cut at its first dot.
+        dialog.preview(1);
+        QCOMPARE(previewFiles.size(), 1);
+        QCOMPARE(previewFiles[0], QDir(QFileInfo(pdf).absolutePath()).filePath("MOD3 - Frente.pdf"));
+    }
+
+    void withoutAPrinterTheMarginsAreKeptForThePdf()
+    {
+        printers.clear();
+        {
+            TFMargens dialog(*margins, QString());
+            QCOMPARE(dialog.printers()->currentText(), PdfOutputName());
+            dialog.field("M3FT")->setValue(20);
+            dialog.field("M3FE")->setValue(15);
+            messages.answer(MessageButton::Yes);
+            dialog.reject();
+        }
+        QCOMPARE(PrinterMargins(*margins).find(PdfOutputName())->at("M3FT"), 20.0);
+        TFMargens reopened(*margins, QString());
+        QCOMPARE(reopened.field("M3FE")->value(), 15.0);
+    }
+
+    void theMarginsHelpShowsEveryLineWhole()
+    {
+        TFMargens dialog(*margins, Listed);
+        ScriptedDialogs dialogs;
+        QStringList lines, cut;
+        bool wraps = true, allRowsShow = false;
+        dialogs.push([&](QDialog &help) {
+            auto *text = help.findChild<QPlainTextEdit *>("txtAjuda");
+            if (!text)
+                return int(QDialog::Rejected);
+            help.show();
+            wraps = text->lineWrapMode() != QPlainTextEdit::NoWrap;
+            const QFontMetrics metrics(text->font());
+            lines = text->toPlainText().split('\n');
+            for (const QString &line : lines)
+                if (metrics.horizontalAdvance(line) > text->viewport()->width())
+                    cut << line;
+            allRowsShow = lines.size() * metrics.lineSpacing() <= text->viewport()->height();
+            return int(QDialog::Accepted);
+        });
+        dialog.showHelp();
+        QCOMPARE(lines.size(), 14);
+        QVERIFY(lines.last().startsWith("Nota:"));
+        QVERIFY(!wraps);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('|')));
+        QVERIFY(allRowsShow);
+    }
+
+    void annexPagesPrintWithTheirSheetsAndTitles()
+    {
+        storeMargins(Listed, {{"G1FE", 2.0}, {"G1FT", 1.0}, {"HVE", 4.0}, {"HVT", 3.0}});
+        QStringList entries{"Anexo-G/Dados1=1", "Anexo-H/Dados4=1", "JA/Dados=1", "Accoes/Registos=32", "Accoes/Campos=5"};
+        for (int r = 1; r <= 32; ++r)
+            for (const char *field : {"RealData=37000", "RealValor=1", "AqData=36000", "AqValor=1"})
+                entries << QStringLiteral("Accoes/%1.%2").arg(r).arg(QString::fromLatin1(field));
+        doc = Document(entries);
+        TFImprimir dialog(host());
+        dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+        dialog.printButton()->click();
+        // No page is left out as not available.
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QStringList titles;
+        for (const Printed &p : printed)
+            titles << p.title;
+        QCOMPARE(titles, QStringList({"Visualizar impressão MOD.3 - Frente", "Visualizar impressão MOD.3 - Verso",
+                                      "Visualizar impressão: Anexo G - Frente", "Visualizar impressão: Anexo G - Verso",
+                                      "Visualizar impressão: Anexo H - Frente", "Visualizar impressão: Anexo H - Verso", "Ver Anexo: Anexo G1",
+                                      "Visualizar impressão: Anexo J - Frente", "Visualizar impressão: Anexo J - Verso"}));
+        const Printed &g1 = printed[6];
+        QCOMPARE(g1.sheets, 2);
+        QCOMPARE(g1.offset, QPointF(2.0, 1.0));
+        QVERIFY(g1.addLayoutMargin); // added to the list's own margins
+        QCOMPARE(printed[5].offset, QPointF(4.0, 3.0));
+        QVERIFY(!printed[5].addLayoutMargin);
+        dialog.preview(18);
+        dialog.preview(14, QLatin1Char('A'));
+        QCOMPARE(previews, QStringList({"Ver Anexo: Anexo G1", "Visualizar impressão: Anexo J - Frente"}));
+    }
+
+    void aPageThatCannotBeDrawnSaysWhichAndWhy()
+    {
+        storeMargins(Listed, {});
+        doc = Document({"Accoes/Registos=2", "Accoes/Campos=5", "Accoes/1.RealData=37000", "Accoes/1.RealValor=1", "Accoes/1.AqData=1",
+                        "Accoes/1.AqValor=1"});
+        TFImprimir dialog(host());
+        dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+        dialog.printButton()->click();
+        QCOMPARE(int(printed.size()), 2);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts()[0].contains("Anexo G1 - 1 Página(s)"));
+        QVERIFY(messages.texts()[0].contains("registo 2"));
     }
 
     void previewsShowThePageWithItsTitle()
