@@ -114,12 +114,14 @@ void PreviewFormPages(QWidget *parent, const std::vector<report::FormPage> &page
         return;
     const QString title = pages.front().title;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report::FormPdfTitle(pages));
+    // The print dialog of the preview names a file after the document, cut at its first dot ("MOD.3" gives
+    // "MOD.pdf"): the document's name has none.
+    const QString fileName = ProposedPdfName(report::FormPdfTitle(pages));
+    printer.setDocName(fileName.chopped(4));
     printer.setFullPage(true);
-    // Without a printer the preview prints to a file: propose the page's name in full (the print dialog would
-    // otherwise cut the document's name at its first dot) in the folder of the last PDF.
+    // Without a printer the preview prints to a file: propose it in the folder of the last PDF.
     if (ListedPrinters().isEmpty())
-        printer.setOutputFileName(QDir(LastPdfFolder()).filePath(ProposedPdfName(report::FormPdfTitle(pages))));
+        printer.setOutputFileName(QDir(LastPdfFolder()).filePath(fileName));
     QPrintPreviewDialog preview(&printer, parent);
     RestorePreviewDialog(preview, title);
     report::FormPaintOptions options;

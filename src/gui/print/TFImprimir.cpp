@@ -126,9 +126,10 @@ TFImprimir::TFImprimir(PrintHost host, QWidget *parent) : QDialog(parent), host_
     copiesNote_ = new QLabel(QStringLiteral("Sem impressora: o PDF leva uma cópia de cada página."), options_);
     copiesNote_->setObjectName(QStringLiteral("lblCopiasPdf"));
     copiesNote_->setVisible(cboxImpressoras_->count() == 0);
-    copiesRow->addWidget(copiesNote_);
+    copiesNote_->setWordWrap(true);
     copiesRow->addStretch();
     optionsGrid->addLayout(copiesRow, 2, 0);
+    optionsGrid->addWidget(copiesNote_, 2, 1);
     left->addWidget(options_);
 
     auto *pagesGrid = new QGridLayout;

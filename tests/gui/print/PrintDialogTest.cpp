@@ -75,6 +75,7 @@ private:
     std::vector<Printed> printed;
     QStringList previews;
     QStringList previewFiles;
+    QStringList previewDocuments;
     QStringList suggestions;
     QString pdf;
 
@@ -109,6 +110,7 @@ private slots:
         printed.clear();
         previews.clear();
         previewFiles.clear();
+        previewDocuments.clear();
         suggestions.clear();
         printers = {Printer};
         pdf = dir->filePath("sem-impressora.pdf");
@@ -127,6 +129,7 @@ private slots:
         FormPrinting().runPreview = [this](QPrintPreviewDialog &preview) {
             previews << preview.windowTitle();
             previewFiles << preview.printer()->outputFileName();
+            previewDocuments << preview.printer()->docName();
         };
         FormPrinting().choosePdfFile = [this](QWidget *, const QString &suggested) {
             suggestions << suggested;
@@ -292,6 +295,7 @@ private slots:
         // The PDF holds one copy of each page, and the dialog says so.
         QVERIFY(!dialog.copies()->isEnabled());
         QVERIFY(!dialog.findChild<QLabel *>("lblCopiasPdf")->isHidden());
+        QVERIFY(dialog.minimumSizeHint().width() <= 800); // the note keeps the dialog on the smallest screen
         // Each page is asked for, as on a printer, with the one copy the PDF takes.
         messages.answer(MessageButton::Ok);
         messages.answer(MessageButton::Yes);
@@ -326,6 +330,7 @@ private slots:
         dialog.preview(1);
         QCOMPARE(previewFiles.size(), 1);
         QCOMPARE(previewFiles[0], QDir(QFileInfo(pdf).absolutePath()).filePath("MOD3 - Frente.pdf"));
+        QCOMPARE(previewDocuments[0], QStringLiteral("MOD3 - Frente"));
     }
 
     void withoutAPrinterTheMarginsAreKeptForThePdf()
@@ -423,6 +428,8 @@ private slots:
         dialog.preview(1);
         dialog.preview(2);
         QCOMPARE(previews, QStringList({"Visualizar impressão MOD.3 - Frente", "Visualizar impressão MOD.3 - Verso"}));
+        // With a printer too, a print to a file from the preview is named after the whole page.
+        QCOMPARE(previewDocuments, QStringList({"MOD3 - Frente", "MOD3 - Verso"}));
         QVERIFY(printed.empty());
     }
 
