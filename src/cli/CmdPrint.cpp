@@ -7,7 +7,9 @@
 #include "document/DocumentConversion.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "report/AnnexBCDEFPrinters.h"
 #include "report/PrintPages.h"
+#include "store/MemTable.h"
 
 namespace {
 
@@ -108,6 +110,12 @@ int runPrint(const QStringList &args)
         return 1;
     }
     ConvertDocument(document);
+    // The Annex F property rows live in the table beside the document.
+    MemTable properties;
+    if (!LoadAnnexFProperties(o.document, properties, &error)) {
+        PrintError(QStringLiteral("tavessa-cli print: %1: %2").arg(o.document, error));
+        return 1;
+    }
 
     // The entries to render: one page, or every page that holds data in print-list order.
     std::vector<PrintItem> items;
@@ -140,8 +148,18 @@ int runPrint(const QStringList &args)
         PrintJob job = o.job;
         job.subject = items[i].subject;
         job.subcategory = items[i].subcategory;
-        const PageSource source = DocumentPageSource(document, HonouredJob(items[i].code, job), domicile);
-        pages.push_back(printer->render(source));
+        PageSource source = DocumentPageSource(document, HonouredJob(items[i].code, job), domicile);
+        source.properties = &properties;
+        if (!printer->renderSheets) {
+            pages.push_back(printer->render(source));
+            continue;
+        }
+        const std::vector<FormPage> sheets = printer->renderSheets(source);
+        if (sheets.empty() && !o.all) {
+            PrintError(QStringLiteral("tavessa-cli print: ") + AnnexFBackEmptyText().trimmed());
+            return 1;
+        }
+        pages.insert(pages.end(), sheets.begin(), sheets.end());
     }
     for (const QString &label : missing)
         PrintError(QStringLiteral("tavessa-cli print: aviso: %1: esta página ainda não tem impressão nesta versão; não foi incluída.").arg(label));

@@ -3,6 +3,10 @@
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
 #include "text/Helpers.h"
+#include "text/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tav::report {
 
@@ -146,6 +150,65 @@ void AddAnnexSignature(LayoutTable &table, const QString &quadroNumber, double t
     AnnexHeaderPlaces places;
     places.date = date;
     AddAnnexHeader(table, places);
+}
+
+LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool fill, double step)
+{
+    LayoutRow &row = table.amount(element, x, x + step, x + 2 * step, y, std::move(rule));
+    row.groupWidth = {step - 0.5, step - 0.5, 5};
+    row.fill = fill;
+    return row;
+}
+
+void FittedCaption(LayoutTable &table, const QRectF &rect, const QString &text, double pointSize, Align align, bool bold)
+{
+    // An Arial character is about half a point size wide on average (a little more in bold).
+    const double perPoint = (bold ? 0.58 : 0.53) * 25.4 / 72;
+    const double fits = text.isEmpty() ? pointSize : rect.width() / (text.size() * perPoint);
+    table.caption(rect, text, std::max(3.5, std::min(pointSize, fits)), align, bold);
+}
+
+QString UpToTwoDecimals(double value)
+{
+    QString text = QString::number(Round2(value), 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString DateDigits(double dayCount)
+{
+    if (!(dayCount > 0))
+        return QString();
+    return DayCountToDate(dayCount).toString(QStringLiteral("yyyyMMdd"));
+}
+
+AmountRule SectionAmount(SectionRule section, QString key)
+{
+    return [section = std::move(section), key = std::move(key)](const PageSource &s) -> std::optional<double> {
+        return s.document->readAmount(section(s), key);
+    };
+}
+
+double AddAmountLines(LayoutTable &table, const QString &prefix, const SectionRule &section, double x, double width, double y,
+                      double step, const std::vector<AmountLine> &lines, bool fill)
+{
+    const double amountX = x + width - 27;
+    for (const AmountLine &line : lines) {
+        FittedCaption(table, QRectF(x + 1.5, y, amountX - x - 11, LabelHeight(10)), line.caption);
+        DrawBoxNumber(table, amountX - 8.5, y, line.number);
+        QString number = line.number;
+        while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+            number.remove(0, 1);
+        const QString key = line.key.isEmpty() ? number : line.key;
+        AnnexAmount(table, prefix + number, amountX, y, SectionAmount(section, key), fill).source = key;
+        y += step;
+    }
+    return y;
 }
 
 } // namespace tav::report

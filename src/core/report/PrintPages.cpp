@@ -1,5 +1,6 @@
 #include "PrintPages.h"
 
+#include "AnnexBCDEFPrinters.h"
 #include "CoverPagePrinters.h"
 #include "annex/AnnexCounts.h"
 #include "calc/TaxEngine.h"
@@ -98,6 +99,15 @@ const std::map<int, PagePrinter> &PagePrinters()
     static const std::map<int, PagePrinter> printers = {
         {1, {QStringLiteral("TFMOD3ImpFrt"), [](const PageSource &s) { return CoverFrontLayout().layOut(s); }}},
         {2, {QStringLiteral("TFMOD3ImpVrs"), [](const PageSource &s) { return CoverBackLayout().layOut(s); }}},
+        // Annexes B, C, D, E and F.
+        {3, {QStringLiteral("TImpAnxEForm"), [](const PageSource &s) { return AnnexELayout().layOut(s); }}},
+        {4, {QStringLiteral("TImpAnxFFrtForm"), [](const PageSource &s) { return AnnexFFrontLayout().layOut(s); }}},
+        {5, {QStringLiteral("Anexo F - Verso"), nullptr, AnnexFBackPages}},
+        {12, {QStringLiteral("TImpAnxBFrtForm"), [](const PageSource &s) { return AnnexBFrontLayout().layOut(s); }}},
+        {13, {QStringLiteral("TImpAnxBVrsForm"), [](const PageSource &s) { return AnnexBBackLayout().layOut(s); }}},
+        {16, {QStringLiteral("TImpAnxCFrtForm"), [](const PageSource &s) { return AnnexCFrontLayout().layOut(s); }}},
+        {17, {QStringLiteral("TImpAnxCVrsForm"), [](const PageSource &s) { return AnnexCBackLayout().layOut(s); }}},
+        {19, {QStringLiteral("TImpAnxDForm"), [](const PageSource &s) { return AnnexDLayout().layOut(s); }}},
     };
     return printers;
 }

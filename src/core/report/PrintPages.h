@@ -31,6 +31,8 @@ PrintJob HonouredJob(int code, PrintJob job);
 struct PagePrinter {
     QString name; // the printer's class name ("TFMOD3ImpFrt")
     std::function<FormPage(const PageSource &)> render;
+    // A list page prints as many sheets as its rows need (none without rows); it takes render's place.
+    std::function<std::vector<FormPage>(const PageSource &)> renderSheets = {};
 };
 // The page printers by page code. A page code without an entry has no printer yet.
 const std::map<int, PagePrinter> &PagePrinters();

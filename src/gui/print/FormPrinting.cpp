@@ -102,17 +102,25 @@ bool PrintReportDocument(const QString &listedPrinter, const report::Document &d
 
 void PreviewFormPage(QWidget *parent, const report::FormPage &page, report::FormMode mode, bool bold)
 {
+    PreviewFormPages(parent, {page}, mode, bold);
+}
+
+void PreviewFormPages(QWidget *parent, const std::vector<report::FormPage> &pages, report::FormMode mode, bool bold)
+{
+    if (pages.empty())
+        return;
+    const QString title = pages.front().title;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(page.title);
+    printer.setDocName(title);
     printer.setFullPage(true);
     QPrintPreviewDialog preview(&printer, parent);
-    RestorePreviewDialog(preview, page.title);
+    RestorePreviewDialog(preview, title);
     report::FormPaintOptions options;
     options.mode = mode;
     options.boldData = bold;
     options.addLayoutMargin = true; // the screen shows the layout with its own margins
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *p) { report::PaintFormPages({page}, options, *p); });
+                     [&](QPrinter *p) { report::PaintFormPages(pages, options, *p); });
     FormPrinting().runPreview(preview);
     SavePreviewDialog(preview);
 }

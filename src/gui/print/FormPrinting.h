@@ -43,6 +43,8 @@ bool PrintFormPages(const QString &listedPrinter, int copies, const std::vector<
 bool PrintReportDocument(const QString &listedPrinter, const report::Document &document);
 // Shows a page in the preview window titled by the page (its placement restored and saved).
 void PreviewFormPage(QWidget *parent, const report::FormPage &page, report::FormMode mode, bool bold);
+// Shows the sheets of a list page one after the other, titled by the first.
+void PreviewFormPages(QWidget *parent, const std::vector<report::FormPage> &pages, report::FormMode mode, bool bold);
 // Asks where to save a PDF instead of printing; empty when the user cancels.
 QString AskPdfInsteadOfPrinter(QWidget *parent);
 

@@ -6,6 +6,7 @@
 #include "app/MessageService.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "report/AnnexBCDEFPrinters.h"
 #include "report/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 
@@ -426,7 +427,7 @@ void TFImprimir::chooseOrder()
     refreshList();
 }
 
-std::optional<FormPage> TFImprimir::renderEntry(const QString &label, bool preview)
+std::optional<std::vector<FormPage>> TFImprimir::renderEntry(const QString &label, bool preview)
 {
     const std::optional<PrintItem> item = ParsePrintLabel(label);
     const PagePrinter *printer = item ? FindPagePrinter(item->code) : nullptr;
@@ -446,7 +447,10 @@ std::optional<FormPage> TFImprimir::renderEntry(const QString &label, bool previ
     source.declarationYear = host_.declarationYear;
     source.today = QDate::currentDate();
     source.job = HonouredJob(item->code, job);
-    return printer->render(source);
+    source.properties = host_.properties;
+    if (printer->renderSheets)
+        return printer->renderSheets(source);
+    return std::vector<FormPage>{printer->render(source)};
 }
 
 namespace {
@@ -454,6 +458,13 @@ namespace {
 void TellNoPagePrinter(const QString &label)
 {
     Tell(QStringLiteral("\rA impressão do ") + label + QStringLiteral(" ainda não está disponível nesta versão."), MessageKind::Warning);
+}
+
+// A list page without rows prints nothing; the Annex F back says so.
+void TellNothingToPrint(int code)
+{
+    if (code == 5)
+        Tell(AnnexFBackEmptyText(), MessageKind::Information);
 }
 
 FormMode ModeOf(const PrintJob &job, bool preview)
@@ -478,21 +489,29 @@ void TFImprimir::preview(int code, QChar subject, int subcategory)
             }
         }
     }
-    const std::optional<FormPage> page = renderEntry(label, true);
-    if (!page) {
+    const std::optional<std::vector<FormPage>> pages = renderEntry(label, true);
+    if (!pages) {
         TellNoPagePrinter(label);
         return;
     }
+    if (pages->empty()) {
+        TellNothingToPrint(code);
+        return;
+    }
     const PrintJob job = HonouredJob(code, currentJob());
-    PreviewFormPage(this, *page, ModeOf(job, true), job.bold);
+    PreviewFormPages(this, *pages, ModeOf(job, true), job.bold);
 }
 
 bool TFImprimir::printEntry(const QString &label, const QString &printer, int copies)
 {
     const std::optional<PrintItem> item = ParsePrintLabel(label);
-    const std::optional<FormPage> page = renderEntry(label, false);
-    if (!item || !page) {
+    const std::optional<std::vector<FormPage>> pages = renderEntry(label, false);
+    if (!item || !pages) {
         TellNoPagePrinter(label);
+        return true;
+    }
+    if (pages->empty()) {
+        TellNothingToPrint(item->code);
         return true;
     }
     const PrintJob job = HonouredJob(item->code, currentJob());
@@ -504,9 +523,10 @@ bool TFImprimir::printEntry(const QString &label, const QString &printer, int co
         if (const std::optional<MarginValues> row = PrinterMargins(*host_.margins).find(printer))
             options.offset = QPointF(row->at(code->marginLeft), row->at(code->marginTop));
     }
-    // Annex G1 adds the offsets to its own margins; every other page puts its origin at the offsets.
-    options.addLayoutMargin = item->code == 18;
-    return PrintFormPages(printer, copies, {*page}, options);
+    // Annex G1 adds the offsets to its own margins and the Annex F back keeps its own; every other page puts its
+    // origin at the offsets.
+    options.addLayoutMargin = item->code == 18 || item->code == 5;
+    return PrintFormPages(printer, copies, *pages, options);
 }
 
 void TFImprimir::printRun()
@@ -532,8 +552,8 @@ void TFImprimir::printRun()
             return;
         std::vector<FormPage> pages;
         for (const QString &label : entries) {
-            if (std::optional<FormPage> page = renderEntry(label, false))
-                pages.push_back(std::move(*page));
+            if (std::optional<std::vector<FormPage>> sheets = renderEntry(label, false))
+                pages.insert(pages.end(), sheets->begin(), sheets->end());
             else
                 TellNoPagePrinter(label);
         }

@@ -25,6 +25,7 @@ namespace tav {
 
 class IniFile;
 class Table;
+struct MemTable;
 class TFImpAnxIndiv;
 
 // What the print dialog needs of the main window.
@@ -38,6 +39,7 @@ struct PrintHost {
     int defaultDomicile = 0;
     std::function<std::array<int, 11>()> annexCounts;
     std::function<void(QWidget *parent)> annexQuantities; // "Anexos (Quant.)"
+    const MemTable *properties = nullptr; // the Annex F property rows of the open document
 };
 
 class TFImprimir : public QDialog {
@@ -88,7 +90,8 @@ private:
     void refreshList();
     void updateArrows();
     bool printEntry(const QString &label, const QString &printer, int copies);
-    std::optional<report::FormPage> renderEntry(const QString &label, bool preview);
+    // The sheets of an entry (none for a list page without rows); no value when the page has no printer.
+    std::optional<std::vector<report::FormPage>> renderEntry(const QString &label, bool preview);
     QWidget *pageGroup(const QString &caption, const QString &form, const QString &name, QList<PageBox> boxes);
 
     PrintHost host_;
