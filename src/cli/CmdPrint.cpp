@@ -172,6 +172,8 @@ int runPrint(const QStringList &args)
     paint.offset = QPointF(o.left, o.top);
     paint.mode = o.job.plainPaper ? FormMode::PlainPaper : FormMode::OfficialForm;
     paint.boldData = o.job.bold;
+    // The Annex F back list keeps its own margins; the offsets add to them.
+    paint.addLayoutMargin = o.page == 5;
     if (!WriteFormPdf(pages, paint, o.pdf, &error)) {
         PrintError(QStringLiteral("tavessa-cli print: %1: %2").arg(o.pdf, error));
         return 1;

@@ -127,7 +127,7 @@ double AddLossesTable(LayoutTable &t, const LossesTable &l, const QString &quadr
     const double regimeX[] = {48.9, 101.9, 155.8};
     const char *regimes[] = {"Regime geral", "Regime de transição", "Regime de não sujeição / isenção total"};
     for (int r = 0; r < 3; ++r)
-        t.caption(QRectF(regimeX[r] - 2, headY, 44, 3), QString::fromUtf8(regimes[r]), 5.5, Align::Center, true);
+        FittedCaption(t, QRectF(regimeX[r] - 2, headY, 42, 3), QString::fromUtf8(regimes[r]), 5.5, Align::Center, true);
     const double rowY[] = {239, 246, 252, 259, 266};
     for (int i = 0; i < 5; ++i) {
         const double y = l.top + (rowY[i] - 200);
@@ -145,18 +145,18 @@ double AddLossesTable(LayoutTable &t, const LossesTable &l, const QString &quadr
 
 // --- Annex B front -----------------------------------------------------------------------------------------
 
-void DrawIdentification(LayoutTable &t, double top, const QString &holderNumber, const QString &nipcNumber)
+void DrawIdentification(LayoutTable &t, double top, const std::array<QString, 4> &numbers)
 {
     DrawQuadro(t, QStringLiteral("3"), QStringLiteral("IDENTIFICAÇÃO DO(S) SUJEITO(S) PASSIVO(S)"), QRectF(0, top, 196, 45));
     t.caption(QRectF(2, top + 4.3, 80, 3), QStringLiteral("SUJEITO PASSIVO A"), 5.5, Align::Left, true);
-    DrawBoxNumber(t, 30, 41, QStringLiteral("05"));
+    DrawBoxNumber(t, 30, 41, numbers[0]);
     t.caption(QRectF(103.5, top + 4.3, 80, 3), QStringLiteral("SUJEITO PASSIVO B"), 5.5, Align::Left, true);
-    DrawBoxNumber(t, 131.5, 41, QStringLiteral("06"));
+    DrawBoxNumber(t, 131.5, 41, numbers[1]);
     t.rule(0, 48.5, 196, 48.5, 0.15);
     t.caption(QRectF(2, 50, 48, 3), QStringLiteral("NIF do titular do rendimento"), 5.5);
-    DrawBoxNumber(t, 2.5, 58, holderNumber);
+    DrawBoxNumber(t, 2.5, 58, numbers[2]);
     t.caption(QRectF(49.7, 50, 40, 3), QStringLiteral("NIPC"), 5.5);
-    DrawBoxNumber(t, 43.5, 58, nipcNumber);
+    DrawBoxNumber(t, 43.5, 58, numbers[3]);
     t.caption(QRectF(100, 50, 95, 3), QStringLiteral("O anexo respeita à actividade de herança indivisa ?"), 5.5);
     t.rule(0, 64.5, 196, 64.5, 0.15);
 }
@@ -168,22 +168,22 @@ LayoutTable BuildBFront()
                      QStringLiteral("Frente"));
     t.caption(QRectF(0, 17.5, 58, 6), QStringLiteral("Sujeitos passivos de IRS sem contabilidade organizada"), 5);
 
-    DrawQuadro(t, QStringLiteral("1"), QStringLiteral("REGIME SIMPLIFICADO DE TRIBUTAÇÃO"), QRectF(60, 0, 90, 28));
+    DrawQuadro(t, QStringLiteral("1"), QStringLiteral("REGIME SIMPLIFICADO DE TRIBUTAÇÃO"), QRectF(60, 0, 88, 28));
     KindMarks(t, QStringLiteral("Regime"), {KindPlace{62, 126.0, 7.7, Agricultural, QStringLiteral("01")},
                                             KindPlace{62, 126.0, 15.3, Professional, QStringLiteral("02")}});
     FittedCaption(t, QRectF(62, 22.2, 56, LabelHeight(10)), QStringLiteral("Acto isolado"), 6);
     DrawBoxNumber(t, 119.5, 22.2, QStringLiteral("03"));
     t.mark(QStringLiteral("ActoIsol"), 126.0, 22.2, SectionFlag(BSection, QStringLiteral("ActoIsol"), true)).source = QStringLiteral("ActoIsol");
 
-    DrawQuadro(t, QStringLiteral("2"), QStringLiteral("ANO DOS RENDIMENTOS"), QRectF(152, 0, 44, 28));
-    DrawBoxNumber(t, 150.5 + 0.5, 14.0, QStringLiteral("04"));
+    DrawQuadro(t, QStringLiteral("2"), QStringLiteral("ANO DOS RENDIMENTOS"), QRectF(149, 0, 47, 28));
+    DrawBoxNumber(t, 150.5, 14.0, QStringLiteral("04"));
     AnnexHeaderPlaces places;
     places.year = DigitsPlace{157.0, 14.0, 5.33};
     places.nifA = DigitsPlace{36.5, 41.0, 5.13};
     places.nifB = DigitsPlace{138.0, 41.0, 5.13};
     AddAnnexHeader(t, places);
 
-    DrawIdentification(t, 30, QStringLiteral("07"), QStringLiteral("08"));
+    DrawIdentification(t, 30, {QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")});
     t.digits(QStringLiteral("B07"), 8.7, 58.0, 3.7, 9, [](const PageSource &s) {
         return s.document->readBool(AnnexBSection(s.job), QStringLiteral("HerIndiv")) ? QString() : SubjectNif(s);
     }).source = QStringLiteral("Agregado/NFC_x, HerIndiv");
@@ -337,17 +337,17 @@ LayoutTable BuildCFront()
     DrawAnnexHeading(t, QStringLiteral("C"), QStringLiteral("RENDIMENTOS EMPRESARIAIS E PROFISSIONAIS"), QStringLiteral("1780"),
                      QStringLiteral("Frente"));
     t.caption(QRectF(0, 17.5, 58, 6), QStringLiteral("Sujeitos passivos de IRS com contabilidade organizada"), 5);
-    DrawQuadro(t, QStringLiteral("1"), QStringLiteral("NATUREZA DOS RENDIMENTOS"), QRectF(60, 0, 90, 28));
+    DrawQuadro(t, QStringLiteral("1"), QStringLiteral("NATUREZA DOS RENDIMENTOS"), QRectF(60, 0, 88, 28));
     KindMarks(t, QStringLiteral("C"), {KindPlace{62, 126.0, 8.0, Agricultural, QStringLiteral("01")},
                                        KindPlace{62, 126.0, 17.0, Professional, QStringLiteral("02")}});
-    DrawQuadro(t, QStringLiteral("2"), QStringLiteral("ANO DOS RENDIMENTOS"), QRectF(152, 0, 44, 28));
-    DrawBoxNumber(t, 151, 14.0, QStringLiteral("03"));
+    DrawQuadro(t, QStringLiteral("2"), QStringLiteral("ANO DOS RENDIMENTOS"), QRectF(149, 0, 47, 28));
+    DrawBoxNumber(t, 150.5, 14.0, QStringLiteral("03"));
     AnnexHeaderPlaces places;
     places.year = DigitsPlace{157.0, 14.0, 5.33};
     places.nifA = DigitsPlace{36.5, 41.0, 5.13};
     places.nifB = DigitsPlace{138.0, 41.0, 5.13};
     AddAnnexHeader(t, places);
-    DrawIdentification(t, 30, QStringLiteral("06"), QStringLiteral("07"));
+    DrawIdentification(t, 30, {QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07")});
     t.digits(QStringLiteral("C06"), 8.7, 58.0, 3.7, 9, [](const PageSource &s) {
         return s.document->readBool(AnnexCSection(s.job), QStringLiteral("Heranca Indivisa")) ? QString() : SubjectNif(s);
     }).source = QStringLiteral("Agregado/NFC_x, Heranca Indivisa");
@@ -429,7 +429,7 @@ LayoutTable BuildCFront()
     t.rule(97.5, 80.6, 97.5, 223, 0.15);
     // The free lines 27 and 43 carry their own description.
     for (const auto &[key, row] : {std::pair<QString, int>{QStringLiteral("127Desc"), 3}, {QStringLiteral("143Desc"), 19}}) {
-        LayoutRow &desc = t.text(QStringLiteral("C") + key, 104.5, top + row * step, 56, SectionText(CSection, key), Align::Left, 8);
+        LayoutRow &desc = t.text(QStringLiteral("C") + key, 104.5, top + row * step, 54, SectionText(CSection, key), Align::Left, 8);
         desc.outline = true;
         desc.source = key;
     }
@@ -506,7 +506,7 @@ LayoutTable BuildCBack()
     const double columnX[] = {52, 88, 124, 160};
     for (int k = 0; k < 4; ++k) {
         const QString year = QString::fromLatin1(years[k].year);
-        t.caption(QRectF(columnX[k], 199.3, 34, 3), QString::fromLatin1(years[k].caption), 5.5, Align::Center, true);
+        t.caption(QRectF(columnX[k], 199.3, 34, 3), QString::fromUtf8(years[k].caption), 5.5, Align::Center, true);
         t.digits(c + year, columnX[k] + 7, 203, 5.0, 4, SectionText(CSection, year, 4)).source = year;
     }
     const struct {

@@ -98,8 +98,9 @@ void DrawQuadro(LayoutTable &table, const QString &number, const QString &title,
     table.frame(rect, 0.35);
     const double bandWidth = number.size() > 1 ? 6 : 5;
     table.band(QRectF(rect.left(), rect.top(), bandWidth, 3.6), number, 7);
-    table.caption(QRectF(rect.left() + bandWidth + 0.5, rect.top(), rect.width() - bandWidth - 1, 3.6), title, 6.5, Align::Left, true,
-                  FormTint);
+    const double titleWidth = rect.width() - bandWidth - 1;
+    table.caption(QRectF(rect.left() + bandWidth + 0.5, rect.top(), titleWidth, 3.6), title, FittedPointSize(titleWidth - 1, title, 6.5, true),
+                  Align::Left, true, FormTint);
 }
 
 void DrawBoxNumber(LayoutTable &table, double x, double y, const QString &number, double width)
@@ -160,12 +161,17 @@ LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, dou
     return row;
 }
 
+double FittedPointSize(double width, const QString &text, double pointSize, bool bold)
+{
+    // An Arial character is about half a point size wide on average (a little more in bold capitals).
+    const double perPoint = (bold ? 0.62 : 0.53) * 25.4 / 72;
+    const double fits = text.isEmpty() ? pointSize : width / (text.size() * perPoint);
+    return std::max(3.5, std::min(pointSize, fits));
+}
+
 void FittedCaption(LayoutTable &table, const QRectF &rect, const QString &text, double pointSize, Align align, bool bold)
 {
-    // An Arial character is about half a point size wide on average (a little more in bold).
-    const double perPoint = (bold ? 0.58 : 0.53) * 25.4 / 72;
-    const double fits = text.isEmpty() ? pointSize : rect.width() / (text.size() * perPoint);
-    table.caption(rect, text, std::max(3.5, std::min(pointSize, fits)), align, bold);
+    table.caption(rect, text, FittedPointSize(rect.width(), text, pointSize, bold), align, bold);
 }
 
 QString UpToTwoDecimals(double value)

@@ -95,6 +95,8 @@ void AddAnnexSignature(LayoutTable &table, const QString &quadroNumber, double t
 // Amount groups of an annex page: thousands (right-aligned), units (centred) and cents (left-aligned), each group
 // step millimetres from the one before.
 LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool fill, double step = 8.5);
+// The point size at which a form text keeps inside a width (at most pointSize).
+double FittedPointSize(double width, const QString &text, double pointSize, bool bold = false);
 // A caption of the form that keeps inside its width: a long text gets a smaller point size.
 void FittedCaption(LayoutTable &table, const QRectF &rect, const QString &text, double pointSize = 5.5, Align align = Align::Left,
                    bool bold = false);
