@@ -7,7 +7,9 @@
 #include "document/DocumentConversion.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "report/AnnexBCDEFPrinters.h"
 #include "report/PrintPages.h"
+#include "store/MemTable.h"
 
 namespace {
 
@@ -111,6 +113,12 @@ int runPrint(const QStringList &args)
         return 1;
     }
     ConvertDocument(document);
+    // The Annex F property rows live in the table beside the document.
+    MemTable properties;
+    if (!LoadAnnexFProperties(o.document, properties, &error)) {
+        PrintError(QStringLiteral("tavessa-cli print: %1: %2").arg(o.document, error));
+        return 1;
+    }
 
     // The entries to render: one page, or every page that holds data in print-list order.
     const auto present = [&document](QChar x) { return SubjectPresentInDocument(document, x); };
@@ -153,18 +161,15 @@ int runPrint(const QStringList &args)
     const int domicile = Settings::instance().readMachineInteger(QStringLiteral("DomFiscal"));
     std::vector<FormPage> pages;
     std::vector<FormPaintOptions> placements;
-    QStringList missing;
     for (size_t i = 0; i < items.size(); ++i) {
         const PagePrinter *printer = FindPagePrinter(items[i].code);
-        if (!printer) {
-            missing << labels[int(i)];
-            continue;
-        }
+        Q_ASSERT(printer); // every page code has its printer
         PrintJob job = o.job;
         job.subject = items[i].subject;
         job.subcategory = items[i].subcategory;
         const PrintJob honoured = HonouredJob(items[i].code, job);
-        const PageSource source = DocumentPageSource(document, honoured, domicile);
+        PageSource source = DocumentPageSource(document, honoured, domicile);
+        source.properties = &properties;
         std::vector<FormPage> sheets;
         try {
             sheets = RenderPages(*printer, source);
@@ -175,26 +180,25 @@ int runPrint(const QStringList &args)
         if (sheets.empty()) {
             // A list without rows (the Annex F continuation below its 18th property) has nothing to add to the
             // whole return; asked for alone, it is a page without data.
-            PrintError(QStringLiteral("tavessa-cli print: %1: não existem dados para imprimir nesta página.").arg(labels[int(i)]));
+            PrintError(items[i].code == 5 ? QStringLiteral("tavessa-cli print: ") + AnnexFBackEmptyText().trimmed()
+                                          : QStringLiteral("tavessa-cli print: %1: não existem dados para imprimir nesta página.").arg(labels[int(i)]));
             if (o.all)
                 continue;
             return 1;
         }
         // Without --left and --top every page sits at its layout's margins, as the program's PDF places it; with
-        // them the offsets replace the margins (Annex G1 adds them to its own).
+        // them the offsets replace the margins (Annex G1 adds them to its own; the Annex F back list keeps its own).
         FormPaintOptions paint;
         paint.mode = honoured.plainPaper ? FormMode::PlainPaper : FormMode::OfficialForm;
         paint.boldData = honoured.bold;
         paint.offset = QPointF(o.left, o.top);
-        paint.addLayoutMargin = !o.placed || items[i].code == 18;
+        paint.addLayoutMargin = !o.placed || items[i].code == 18 || items[i].code == 5;
         for (FormPage &sheet : sheets) {
             PrintOut(QStringLiteral("%1: %2").arg(pages.size() + 1).arg(labels[int(i)]));
             pages.push_back(std::move(sheet));
             placements.push_back(paint);
         }
     }
-    for (const QString &label : missing)
-        PrintError(QStringLiteral("tavessa-cli print: aviso: %1: esta página ainda não tem impressão nesta versão; não foi incluída.").arg(label));
     if (pages.empty()) {
         PrintError(QStringLiteral("tavessa-cli print: nenhuma página para imprimir."));
         return 1;

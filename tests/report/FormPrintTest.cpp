@@ -473,7 +473,7 @@ TEST(PrintCommand, RendersPagesAsPdf)
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("Definitivo.IRS"));
     ASSERT_TRUE(MakeDocument(Present('A') + Entries{"Agregado/Versao=2001", "Agregado/SubVersao=2", "Agregado/Nome_SujA=Maria Tavares", "Agregado/Rua=Rua do Sol", "AA/201_A=1234,5",
-                                                    "Capitais/Dados=1"})
+                                                    "Anexo-H/Dados4=1"})
                     .saveAs(doc));
     const QString cli = QStringLiteral(TAVESSA_CLI_PATH);
     const QString front = dir.filePath(QStringLiteral("front.pdf"));
@@ -496,9 +496,10 @@ TEST(PrintCommand, RendersPagesAsPdf)
     const QString all = dir.filePath(QStringLiteral("all.pdf"));
     o = test::RunProgram(cli, {"print", doc, "--all", "--pdf", all});
     ASSERT_EQ(o.exitCode, 0) << o.err.constData();
-    EXPECT_TRUE(QString::fromUtf8(o.err).contains(QStringLiteral("Anexo E")));
+    // Every page has its printer: the Annex H pages are in.
+    EXPECT_FALSE(QString::fromUtf8(o.err).contains(QStringLiteral("ainda não tem impressão")));
     if (PdfPages(all) >= 0) {
-        EXPECT_EQ(PdfPages(all), 2);
+        EXPECT_EQ(PdfPages(all), 4);
     }
 
     struct Bad {
@@ -507,10 +508,9 @@ TEST(PrintCommand, RendersPagesAsPdf)
                {{"print", doc, "--page", "1", "--all", "--pdf", all}}, {{"print", doc, "--page", "12", "--subject", "F", "--pdf", all}}};
     for (const Bad &b : bad)
         EXPECT_EQ(test::RunProgram(cli, b.args).exitCode, 2) << b.args.join(' ').toStdString();
-    // An annex page without its printer yet says so and fails.
-    o = test::RunProgram(cli, {"print", doc, "--page", "3", "--pdf", all});
-    EXPECT_EQ(o.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(o.err).contains(QStringLiteral("ainda não tem impressão")));
+    // An annex page prints on its own.
+    o = test::RunProgram(cli, {"print", doc, "--page", "8", "--pdf", all});
+    EXPECT_EQ(o.exitCode, 0) << o.err.constData();
 }
 
 } // namespace

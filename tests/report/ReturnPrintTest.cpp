@@ -53,11 +53,9 @@ TEST(WholeReturnPrint, AllPrintsEveryPageThatHoldsDataInPrintListOrder)
                                "Anexo J - Frente [A]", "Anexo J - Verso [A]", "Anexo B (A) - Frente [A]", "Anexo B (A) - Verso [A]",
                                "Anexo C (A) - Frente [B]", "Anexo C (A) - Verso [B]", "Anexo B (P) - Frente [B]", "Anexo B (P) - Verso [B]",
                                "Anexo J - Frente [C]", "Anexo J - Verso [C]", "Anexo D (A) [C]"};
-    // The continuation list of Annex F prints only from its 18th property; the others, once their printer exists.
-    QStringList expected;
-    for (const QString &label : order)
-        if (label != QLatin1String("Anexo F - Verso") && FindPagePrinter(ParsePrintLabel(label)->code))
-            expected << label;
+    // The continuation list of Annex F prints only from its 18th property (this household has no property rows).
+    QStringList expected = order;
+    expected.removeAll(QStringLiteral("Anexo F - Verso"));
     // Each page printed is one line "n: label", n counting the PDF's pages.
     QStringList printed;
     const QStringList lines = QString::fromUtf8(o.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -71,9 +69,10 @@ TEST(WholeReturnPrint, AllPrintsEveryPageThatHoldsDataInPrintListOrder)
     if (const int pages = test::PdfPages(pdf); pages >= 0) {
         EXPECT_EQ(pages, lines.size());
     }
-    // Every annex page of these annexes is in, the G1 list on its two sheets.
-    EXPECT_TRUE(FindPagePrinter(6) && FindPagePrinter(7) && FindPagePrinter(8) && FindPagePrinter(9) && FindPagePrinter(14) && FindPagePrinter(15)
-                && FindPagePrinter(18));
+    // Every page code has its printer, so nothing is left out of the whole return.
+    for (const PageCode &code : PageCodes())
+        EXPECT_NE(FindPagePrinter(code.code), nullptr) << code.code;
+    EXPECT_FALSE(QString::fromUtf8(o.err).contains(QStringLiteral("ainda não tem impressão")));
 }
 
 TEST(WholeReturnPrint, PageCodesOptionsAndFailures)

@@ -50,14 +50,14 @@ void AssetRow(LayoutTable &t, const QString &boxNumber, double y, const AssetKey
     t.text(QStringLiteral("ID") + k.element, Columns.id, y, Columns.idWidth, SectionText(G, k.id)).source = k.id;
     if (!k.realisationDate.isEmpty())
         AnnexDateBoxes(t, QStringLiteral("DR"), k.element, Columns.realisationDate, y, SectionDayCount(G, k.realisationDate), k.realisationDate);
-    AnnexAmount(t, QStringLiteral("VR") + k.element, Columns.realisationValue, y, SectionAmount(G, k.realisationValue), false).source =
+    AnnexAmount(t, QStringLiteral("VR") + k.element, Columns.realisationValue, y, SectionAmount(G, k.realisationValue), false, AnnexAmountStep).source =
         k.realisationValue;
     if (!k.acquisitionDate.isEmpty())
         AnnexDateBoxes(t, QStringLiteral("DA"), k.element, Columns.acquisitionDate, y, SectionDayCount(G, k.acquisitionDate), k.acquisitionDate);
-    AnnexAmount(t, QStringLiteral("VA") + k.element, Columns.acquisitionValue, y, SectionAmount(G, k.acquisitionValue), false).source =
+    AnnexAmount(t, QStringLiteral("VA") + k.element, Columns.acquisitionValue, y, SectionAmount(G, k.acquisitionValue), false, AnnexAmountStep).source =
         k.acquisitionValue;
     if (!k.expenses.isEmpty())
-        AnnexAmount(t, QStringLiteral("DE") + k.element, Columns.expenses, y, SectionAmount(G, k.expenses), false).source = k.expenses;
+        AnnexAmount(t, QStringLiteral("DE") + k.element, Columns.expenses, y, SectionAmount(G, k.expenses), false, AnnexAmountStep).source = k.expenses;
 }
 
 // The totals row of a quadro: its box number and the sums of its columns.
@@ -66,10 +66,10 @@ void TotalsRow(LayoutTable &t, const QString &boxNumber, double y, const QString
 {
     t.caption(QRectF(Columns.id, y, Columns.idWidth, LabelHeight(10)), QStringLiteral("TOTAIS"), 6.5, Align::Right, true);
     DrawBoxNumber(t, Columns.id + Columns.idWidth + 1, y, boxNumber);
-    AnnexAmount(t, realisation, x[0], y, SectionAmount(G, realisation), false).source = realisation;
-    AnnexAmount(t, acquisition, x[1], y, SectionAmount(G, acquisition), false).source = acquisition;
+    AnnexAmount(t, realisation, x[0], y, SectionAmount(G, realisation), false, AnnexAmountStep).source = realisation;
+    AnnexAmount(t, acquisition, x[1], y, SectionAmount(G, acquisition), false, AnnexAmountStep).source = acquisition;
     if (!expenses.isEmpty())
-        AnnexAmount(t, expenses, x[2], y, SectionAmount(G, expenses), false).source = expenses;
+        AnnexAmount(t, expenses, x[2], y, SectionAmount(G, expenses), false, AnnexAmountStep).source = expenses;
 }
 
 // Quadros 4 and 6: rows of real estate or intellectual property, their dates by box number.
@@ -127,7 +127,7 @@ LayoutTable BuildFront()
             const double rowY = y + 7 + i * 6.2;
             t.caption(QRectF(x + 1, rowY, 64, LabelHeight(10)), QString::fromUtf8(reinvested[i]), 5.5);
             DrawBoxNumber(t, x + 66, rowY, key);
-            AnnexAmount(t, key, x + 73, rowY, SectionAmount(G, key), true).source = key;
+            AnnexAmount(t, key, x + 73, rowY, SectionAmount(G, key), true, AnnexAmountStep).source = key;
         }
     }
 
@@ -151,9 +151,9 @@ LayoutTable BuildFront()
         const QString b = QString::number(n);
         DrawBoxNumber(t, Columns.number, y, b);
         t.text(QStringLiteral("ID") + b, Columns.id, y, 100, SectionText(G, QStringLiteral("ID") + b)).source = QStringLiteral("ID") + b;
-        AnnexAmount(t, QStringLiteral("VR") + b, contractValues[0], y, SectionAmount(G, QStringLiteral("VR") + b), false).source =
+        AnnexAmount(t, QStringLiteral("VR") + b, contractValues[0], y, SectionAmount(G, QStringLiteral("VR") + b), false, AnnexAmountStep).source =
             QStringLiteral("VR") + b;
-        AnnexAmount(t, QStringLiteral("VA") + b, contractValues[1], y, SectionAmount(G, QStringLiteral("VA") + b), false).source =
+        AnnexAmount(t, QStringLiteral("VA") + b, contractValues[1], y, SectionAmount(G, QStringLiteral("VA") + b), false, AnnexAmountStep).source =
             QStringLiteral("VA") + b;
     }
     TotalsRow(t, QStringLiteral("38"), 216.5, QStringLiteral("VRTQ7"), QStringLiteral("VATQ7"), QString(),
@@ -211,7 +211,7 @@ LayoutTable BuildBack()
         else
             t.caption(QRectF(2, y, 150, LabelHeight(10)), QStringLiteral("TOTAIS"), 6.5, Align::Right, true);
         DrawBoxNumber(t, 158, y, key);
-        AnnexAmount(t, key, 165, y, SectionAmount(G, key), false).source = key;
+        AnnexAmount(t, key, 165, y, SectionAmount(G, key), false, AnnexAmountStep).source = key;
     }
 
     // Quadros 10 (other increases, 64 to 66 and the totals 67) and 11 (investor clubs, 68 to 70).
@@ -225,7 +225,7 @@ LayoutTable BuildBack()
         t.caption(QRectF(2, y, 150, LabelHeight(10)), QString::fromUtf8(increases[i]), i == 3 ? 6.5 : 6, i == 3 ? Align::Right : Align::Left,
                   i == 3);
         DrawBoxNumber(t, 158, y, key);
-        AnnexAmount(t, key, 165, y, SectionAmount(G, key), false).source = key;
+        AnnexAmount(t, key, 165, y, SectionAmount(G, key), false, AnnexAmountStep).source = key;
     }
     DrawQuadro(t, QStringLiteral("11"), QStringLiteral("PARTICIPAÇÃO EM CLUBES DE INVESTIDORES - Art.32º do EBF"), QRectF(0, 207, 196, 20));
     t.caption(QRectF(10, 211.5, 110, 3), QStringLiteral("ENGLOBAMENTO"), 6, Align::Center, true);
@@ -240,7 +240,7 @@ LayoutTable BuildBack()
         if (!c.caption.isEmpty())
             t.caption(QRectF(c.x, 219, 18, LabelHeight(10)), c.caption, 5.5, Align::Right);
         DrawBoxNumber(t, c.x + 19, 219, key);
-        AnnexAmount(t, key, c.x + 26, 219, SectionAmount(G, key), false).source = key;
+        AnnexAmount(t, key, c.x + 26, 219, SectionAmount(G, key), false, AnnexAmountStep).source = key;
     }
 
     AddAnnexSignature(t, QStringLiteral("12"), 230);

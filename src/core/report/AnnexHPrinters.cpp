@@ -30,7 +30,7 @@ TextRule HolderBoxes(const QString &key)
 void HolderLine(LayoutTable &t, const QString &tit, const QString &val, double x, double amountX, double y)
 {
     t.digits(tit, x, y, NifPitch, 9, HolderBoxes(tit)).source = tit;
-    AnnexAmount(t, val, amountX, y, SectionAmount(H, val), false).source = val;
+    AnnexAmount(t, val, amountX, y, SectionAmount(H, val), false, AnnexAmountStep).source = val;
 }
 
 // Benefit rows of two holder lines each, numbered from firstRow: the row's box number, its code, category and
@@ -61,7 +61,7 @@ void ControlSumRow(LayoutTable &t, const QString &caption, const QString &box, c
 {
     t.caption(QRectF(x - 100, y, 86, LabelHeight(10)), caption, 6, Align::Right, true);
     DrawBoxNumber(t, x - 13, y, box, 6);
-    AnnexAmount(t, key, x, y, SectionAmount(H, key), false).source = key;
+    AnnexAmount(t, key, x, y, SectionAmount(H, key), false, AnnexAmountStep).source = key;
 }
 
 void HolderHeadings(LayoutTable &t, double y, const QString &amountCaption)
@@ -97,7 +97,7 @@ LayoutTable BuildFront()
         AnnexAmount(t, QStringLiteral("501Val") + l, 150, y, [line](const PageSource &s) -> std::optional<double> {
             const auto holders = PartlyExemptHolders(*s.document);
             return line <= int(holders.size()) ? holders[size_t(line - 1)].value : 0.0;
-        }, false).source = QStringLiteral("501Val1..501Val5");
+        }, false, AnnexAmountStep).source = QStringLiteral("501Val1..501Val5");
     }
     t.caption(QRectF(50, 58, 86, LabelHeight(10)), QStringLiteral("SOMA DE CONTROLO (501)"), 6, Align::Right, true);
     DrawBoxNumber(t, 137, 58, QStringLiteral("006"), 6);
@@ -106,7 +106,7 @@ LayoutTable BuildFront()
         for (const PartlyExemptHolder &h : PartlyExemptHolders(*s.document))
             sum += h.value;
         return Round2(sum);
-    }, false).source = QStringLiteral("5_Total");
+    }, false, AnnexAmountStep).source = QStringLiteral("5_Total");
 
     // Quadro 6: sportsmen, rows 601 and 602 of two holder lines each, and the control sum (box 007).
     DrawQuadro(t, QStringLiteral("6"), QStringLiteral("RENDIMENTOS DA ACTIVIDADE PROFISSIONAL OU AMADORA DE AGENTES DESPORTIVOS"),
@@ -129,7 +129,7 @@ LayoutTable BuildFront()
             DrawBoxNumber(t, x + 1, y, PadLeft(n, 2, QLatin1Char('0')));
             t.digits(n + QStringLiteral("Cod"), x + 7.5, y, 3.4, 3, SectionText(H, n + QStringLiteral("Cod"))).source = n + QStringLiteral("Cod");
             t.digits(n + QStringLiteral("Tit"), x + 20, y, 3.7, 9, HolderBoxes(n + QStringLiteral("Tit"))).source = n + QStringLiteral("Tit");
-            AnnexAmount(t, n + QStringLiteral("Val"), x + 62, y, SectionAmount(H, n + QStringLiteral("Val")), false).source = n + QStringLiteral("Val");
+            AnnexAmount(t, n + QStringLiteral("Val"), x + 62, y, SectionAmount(H, n + QStringLiteral("Val")), false, AnnexAmountStep).source = n + QStringLiteral("Val");
         }
     }
     ControlSumRow(t, QStringLiteral("SOMA DE CONTROLO (1 + 2 + ... + 18)"), QStringLiteral("008"), QStringLiteral("7_Total"), 160, 159);
@@ -148,8 +148,8 @@ LayoutTable BuildFront()
         DrawBoxNumber(t, 1, y, n, 8);
         t.caption(QRectF(10, y, 40, LabelHeight(10)), QStringLiteral("0%1 ").arg(i + 1) + QString::fromUtf8(taxes[i]), 5.5);
         t.text(n + QStringLiteral("Norm"), 50, y, 55, SectionText(H, n + QStringLiteral("Norm")), Align::Left, 8).source = n + QStringLiteral("Norm");
-        AnnexAmount(t, n + QStringLiteral("Rend"), 109, y, SectionAmount(H, n + QStringLiteral("Rend")), false).source = n + QStringLiteral("Rend");
-        AnnexAmount(t, n + QStringLiteral("Benef"), 136, y, SectionAmount(H, n + QStringLiteral("Benef")), false).source = n + QStringLiteral("Benef");
+        AnnexAmount(t, n + QStringLiteral("Rend"), 109, y, SectionAmount(H, n + QStringLiteral("Rend")), false, AnnexAmountStep).source = n + QStringLiteral("Rend");
+        AnnexAmount(t, n + QStringLiteral("Benef"), 136, y, SectionAmount(H, n + QStringLiteral("Benef")), false, AnnexAmountStep).source = n + QStringLiteral("Benef");
         t.text(n + QStringLiteral("CatIRS"), 162, y, 30, SectionText(H, n + QStringLiteral("CatIRS")), Align::Center).source = n + QStringLiteral("CatIRS");
     }
     ControlSumRow(t, QStringLiteral("SOMA DE CONTROLO (801 + 802 + 803 + 804)"), QStringLiteral("010"), QStringLiteral("8_Benef_Tot"), 136, 197.5);
@@ -173,7 +173,7 @@ LayoutTable BuildFront()
         const double y = 217 + i * 5.6;
         DrawBoxNumber(t, 1, y, QString::number(i + 3));
         t.caption(QRectF(8, y, 140, LabelHeight(10)), QString::fromUtf8(wealth[i]), 5.5);
-        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false).source = key;
+        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false, AnnexAmountStep).source = key;
     }
     return t;
 }
@@ -209,7 +209,7 @@ LayoutTable BuildBack()
         const double y = 111 + i * 5.4;
         t.caption(QRectF(2, y, 148, LabelHeight(10)), QString::fromUtf8(abatements[i]), 5.5);
         DrawBoxNumber(t, 151, y, key, 8);
-        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false).source = key;
+        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false, AnnexAmountStep).source = key;
     }
 
     // Quadro 10: the transitional investment credit, 901 to 906 in two activity columns, and the control sum (011).
@@ -228,7 +228,7 @@ LayoutTable BuildBack()
             const QString key = QStringLiteral("%1Val").arg(900 + code);
             const double x = activity == 0 ? 105 : 157;
             DrawBoxNumber(t, x - 7, y, QStringLiteral("0%1").arg(code));
-            AnnexAmount(t, key, x, y, SectionAmount(H, key), false).source = key;
+            AnnexAmount(t, key, x, y, SectionAmount(H, key), false, AnnexAmountStep).source = key;
         }
     }
     ControlSumRow(t, QStringLiteral("SOMA DE CONTROLO (01 + 02 + ... + 06)"), QStringLiteral("011"), QStringLiteral("9_Total"), 157, 161.5);
@@ -252,13 +252,13 @@ LayoutTable BuildBack()
         DrawBoxNumber(t, 1, y, QStringLiteral("0%1").arg(i + 1));
         t.caption(QRectF(8, y, 118, LabelHeight(10)), QString::fromUtf8(additions[i]), 5);
         if (i < 8)
-            AnnexAmount(t, key + QLatin1Char('B'), 130, y, SectionAmount(H, key + QLatin1Char('B')), false).source = key + QLatin1Char('B');
-        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false).source = key;
+            AnnexAmount(t, key + QLatin1Char('B'), 130, y, SectionAmount(H, key + QLatin1Char('B')), false, AnnexAmountStep).source = key + QLatin1Char('B');
+        AnnexAmount(t, key, 165, y, SectionAmount(H, key), false, AnnexAmountStep).source = key;
     }
     t.caption(QRectF(8, 225, 108, LabelHeight(10)), QStringLiteral("SOMA DE CONTROLO (01 + 02 + ... + 09)"), 6, Align::Right, true);
     DrawBoxNumber(t, 118, 225, QStringLiteral("012"), 6);
-    AnnexAmount(t, QStringLiteral("7A_TotalB"), 130, 225, SectionAmount(H, QStringLiteral("7A_TotalB")), false).source = QStringLiteral("7A_TotalB");
-    AnnexAmount(t, QStringLiteral("7A_Total"), 165, 225, SectionAmount(H, QStringLiteral("7A_Total")), false).source = QStringLiteral("7A_Total");
+    AnnexAmount(t, QStringLiteral("7A_TotalB"), 130, 225, SectionAmount(H, QStringLiteral("7A_TotalB")), false, AnnexAmountStep).source = QStringLiteral("7A_TotalB");
+    AnnexAmount(t, QStringLiteral("7A_Total"), 165, 225, SectionAmount(H, QStringLiteral("7A_Total")), false, AnnexAmountStep).source = QStringLiteral("7A_Total");
 
     AddAnnexSignature(t, QStringLiteral("13"), 234);
     return t;

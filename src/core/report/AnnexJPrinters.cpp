@@ -67,15 +67,15 @@ LayoutTable BuildFront()
         t.caption(QRectF(8, y, 105, LabelHeight(10)), CodeCaption(code).mid(5), 6);
         AnnexAmount(t, QStringLiteral("J%1Valor").arg(c), 122, y, [code](const PageSource &s) -> std::optional<double> {
             return ForeignIncomeOfCode(*s.document, s.job.subject.isNull() ? QLatin1Char('A') : s.job.subject, code).value;
-        }, false).source = QStringLiteral("n_Valor, n_Nat");
+        }, false, AnnexAmountStep).source = QStringLiteral("n_Valor, n_Nat");
         AnnexAmount(t, QStringLiteral("J%1Imp").arg(c), 162, y, [code](const PageSource &s) -> std::optional<double> {
             return ForeignIncomeOfCode(*s.document, s.job.subject.isNull() ? QLatin1Char('A') : s.job.subject, code).tax;
-        }, false).source = QStringLiteral("n_Imp, n_Nat");
+        }, false, AnnexAmountStep).source = QStringLiteral("n_Imp, n_Nat");
     }
     t.caption(QRectF(8, 160.5, 100, LabelHeight(10)), QStringLiteral("TOTAL"), 6.5, Align::Right, true);
     DrawBoxNumber(t, 110, 160.5, QStringLiteral("20"));
-    AnnexAmount(t, QStringLiteral("Tot_Valor"), 122, 160.5, RowAmount(QStringLiteral("Tot_Valor")), false).source = QStringLiteral("Tot_Valor");
-    AnnexAmount(t, QStringLiteral("Tot_Imp"), 162, 160.5, RowAmount(QStringLiteral("Tot_Imp")), false).source = QStringLiteral("Tot_Imp");
+    AnnexAmount(t, QStringLiteral("Tot_Valor"), 122, 160.5, RowAmount(QStringLiteral("Tot_Valor")), false, AnnexAmountStep).source = QStringLiteral("Tot_Valor");
+    AnnexAmount(t, QStringLiteral("Tot_Imp"), 162, 160.5, RowAmount(QStringLiteral("Tot_Imp")), false, AnnexAmountStep).source = QStringLiteral("Tot_Imp");
 
     AddAnnexSignature(t, QStringLiteral("6"), 174);
     return t;
@@ -107,8 +107,8 @@ LayoutTable BuildBack()
             const int stored = s.document->readInteger(Section(s), key, NoNature);
             return NaturePosition(stored) < 0 ? QString() : PadLeft(QString::number(stored + 8), 2, QLatin1Char('0'));
         }).source = AnnexJNatureKey(n);
-        AnnexAmount(t, r + QStringLiteral("_Valor"), 131, y, RowAmount(r + QStringLiteral("_Valor")), false).source = r + QStringLiteral("_Valor");
-        AnnexAmount(t, r + QStringLiteral("_Imp"), 167, y, RowAmount(r + QStringLiteral("_Imp")), false).source = r + QStringLiteral("_Imp");
+        AnnexAmount(t, r + QStringLiteral("_Valor"), 131, y, RowAmount(r + QStringLiteral("_Valor")), false, AnnexAmountStep).source = r + QStringLiteral("_Valor");
+        AnnexAmount(t, r + QStringLiteral("_Imp"), 167, y, RowAmount(r + QStringLiteral("_Imp")), false, AnnexAmountStep).source = r + QStringLiteral("_Imp");
     }
     return t;
 }

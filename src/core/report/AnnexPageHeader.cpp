@@ -3,6 +3,10 @@
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
 #include "text/Helpers.h"
+#include "text/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tav::report {
 
@@ -94,8 +98,9 @@ void DrawQuadro(LayoutTable &table, const QString &number, const QString &title,
     table.frame(rect, 0.35);
     const double bandWidth = number.size() > 1 ? 6 : 5;
     table.band(QRectF(rect.left(), rect.top(), bandWidth, 3.6), number, 7);
-    table.caption(QRectF(rect.left() + bandWidth + 0.5, rect.top(), rect.width() - bandWidth - 1, 3.6), title, 6.5, Align::Left, true,
-                  FormTint);
+    const double titleWidth = rect.width() - bandWidth - 1;
+    table.caption(QRectF(rect.left() + bandWidth + 0.5, rect.top(), titleWidth, 3.6), title, FittedPointSize(titleWidth - 1, title, 6.5, true),
+                  Align::Left, true, FormTint);
 }
 
 void DrawBoxNumber(LayoutTable &table, double x, double y, const QString &number, double width)
@@ -146,6 +151,70 @@ void AddAnnexSignature(LayoutTable &table, const QString &quadroNumber, double t
     AnnexHeaderPlaces places;
     places.date = date;
     AddAnnexHeader(table, places);
+}
+
+LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool fill, double step)
+{
+    LayoutRow &row = table.amount(element, x, x + step, x + 2 * step, y, std::move(rule));
+    row.groupWidth = {step - 0.5, step - 0.5, 5};
+    row.fill = fill;
+    return row;
+}
+
+double FittedPointSize(double width, const QString &text, double pointSize, bool bold)
+{
+    // An Arial character is about half a point size wide on average (a little more in bold capitals).
+    const double perPoint = (bold ? 0.62 : 0.53) * 25.4 / 72;
+    const double fits = text.isEmpty() ? pointSize : width / (text.size() * perPoint);
+    return std::max(3.5, std::min(pointSize, fits));
+}
+
+void FittedCaption(LayoutTable &table, const QRectF &rect, const QString &text, double pointSize, Align align, bool bold)
+{
+    table.caption(rect, text, FittedPointSize(rect.width(), text, pointSize, bold), align, bold);
+}
+
+QString UpToTwoDecimals(double value)
+{
+    QString text = QString::number(Round2(value), 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString DateDigits(double dayCount)
+{
+    if (!(dayCount > 0))
+        return QString();
+    return DayCountToDate(dayCount).toString(QStringLiteral("yyyyMMdd"));
+}
+
+AmountRule SectionAmount(SectionRule section, QString key)
+{
+    return [section = std::move(section), key = std::move(key)](const PageSource &s) -> std::optional<double> {
+        return s.document->readAmount(section(s), key);
+    };
+}
+
+double AddAmountLines(LayoutTable &table, const QString &prefix, const SectionRule &section, double x, double width, double y,
+                      double step, const std::vector<AmountLine> &lines, bool fill)
+{
+    const double amountX = x + width - 27;
+    for (const AmountLine &line : lines) {
+        FittedCaption(table, QRectF(x + 1.5, y, amountX - x - 11, LabelHeight(10)), line.caption);
+        DrawBoxNumber(table, amountX - 8.5, y, line.number);
+        QString number = line.number;
+        while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+            number.remove(0, 1);
+        const QString key = line.key.isEmpty() ? number : line.key;
+        AnnexAmount(table, prefix + number, amountX, y, SectionAmount(section, key), fill).source = key;
+        y += step;
+    }
+    return y;
 }
 
 } // namespace tav::report

@@ -92,6 +92,36 @@ void AddStandardAnnexHeader(LayoutTable &table, TaxOfficeRule rule, const Standa
 DatePlace SignatureDatePlace(double top);
 void AddAnnexSignature(LayoutTable &table, const QString &quadroNumber, double top);
 
+// Amount groups of an annex page: thousands (right-aligned), units (centred) and cents (left-aligned), each group
+// step millimetres from the one before.
+LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool fill, double step = 8.5);
+// The point size at which a form text keeps inside a width (at most pointSize).
+double FittedPointSize(double width, const QString &text, double pointSize, bool bold = false);
+// A caption of the form that keeps inside its width: a long text gets a smaller point size.
+void FittedCaption(LayoutTable &table, const QRectF &rect, const QString &text, double pointSize = 5.5, Align align = Align::Left,
+                   bool bold = false);
+// A number with up to two decimals, a decimal comma and no thousands separator ("12,5", "100").
+QString UpToTwoDecimals(double value);
+// A stored date (a day count) as "YYYYMMDD", one digit a box; empty when the day count is not positive.
+QString DateDigits(double dayCount);
+
+// The section a per-subject page reads, from the job.
+using SectionRule = std::function<QString(const PageSource &)>;
+// An amount of a section, read with the rounding reader.
+AmountRule SectionAmount(SectionRule section, QString key);
+// One amount line of a quadro: its box number, the form's caption and the key it prints (the box number without
+// leading zeros when empty).
+struct AmountLine {
+    QString number;
+    QString caption;
+    QString key;
+};
+// Lays out amount lines top to bottom in a column from x, width wide: the caption, the box number and the amount
+// groups at the column's right end. The element of a line is prefix + its number without leading zeros ("B52", "E5"). Returns the y below the
+// last line.
+double AddAmountLines(LayoutTable &table, const QString &prefix, const SectionRule &section, double x, double width, double y,
+                      double step, const std::vector<AmountLine> &lines, bool fill);
+
 // The layout margin of every annex page (left and top, millimetres).
 inline QPointF AnnexLayoutMargin() { return QPointF(6.35, 6.35); }
 

@@ -35,13 +35,6 @@ QString HolderNifText(const QString &holder)
     return PadNif(holder.size() > 9 ? holder.mid(2, 9) : holder);
 }
 
-LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool zeroFilling)
-{
-    LayoutRow &row = table.amount(element, x, x + 6.75, x + 15.0, y, std::move(rule), 7.6);
-    row.fill = zeroFilling;
-    return row;
-}
-
 void AnnexDateBoxes(LayoutTable &table, const QString &prefix, const QString &suffix, double x, double y, const DayCountRule &dayCount,
                     const QString &source)
 {

@@ -19,10 +19,10 @@ QString DatePartText(double dayCount, QChar part);
 // its third character on; then padded on the left with blanks to nine.
 QString HolderNifText(const QString &holder);
 
-// The three amount groups of an annex page: thousands at x (right-aligned), units and cents after it; the row's
-// zero filling as given. The group's total width is AnnexAmountWidth.
-constexpr double AnnexAmountWidth = 19.5;
-LayoutRow &AnnexAmount(LayoutTable &table, const QString &element, double x, double y, AmountRule rule, bool zeroFilling);
+// The distance between the amount groups of these pages (AnnexAmount of the annex page header) and the width the
+// three groups take.
+constexpr double AnnexAmountStep = 7.5;
+constexpr double AnnexAmountWidth = 2 * AnnexAmountStep + 5;
 
 // A date as three digit-box elements named prefix + "A", "M" and "D" + suffix (year, month, day) from x, AnnexDateWidth
 // wide; the rule gives the date's day count; source names the key it prints.

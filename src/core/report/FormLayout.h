@@ -14,6 +14,7 @@
 
 namespace tav {
 class IniFile;
+struct MemTable;
 }
 
 namespace tav::report {
@@ -38,6 +39,7 @@ struct PageSource {
     QString declarationYear = QStringLiteral("2001");
     QDate today;
     PrintJob job;
+    const MemTable *properties = nullptr; // Annex F: the property rows in the order typed (none: no rows)
 };
 
 enum class ElementKind {

@@ -1,5 +1,6 @@
 #include "PrintPages.h"
 
+#include "AnnexBCDEFPrinters.h"
 #include "AnnexGHJPrinters.h"
 #include "CoverPagePrinters.h"
 #include "annex/AnnexCounts.h"
@@ -107,6 +108,15 @@ const std::map<int, PagePrinter> &PagePrinters()
         {14, {QStringLiteral("TFImpAnxJFrt"), [](const PageSource &s) { return AnnexJFrontLayout().layOut(s); }}},
         {15, {QStringLiteral("TFImpAnxJVrs"), [](const PageSource &s) { return AnnexJBackLayout().layOut(s); }}},
         {18, {QStringLiteral("TFImpAnxG1"), nullptr, RenderAnnexG1}},
+        // Annexes B, C, D, E and F.
+        {3, {QStringLiteral("TImpAnxEForm"), [](const PageSource &s) { return AnnexELayout().layOut(s); }}},
+        {4, {QStringLiteral("TImpAnxFFrtForm"), [](const PageSource &s) { return AnnexFFrontLayout().layOut(s); }}},
+        {5, {QStringLiteral("Anexo F - Verso"), nullptr, AnnexFBackPages}},
+        {12, {QStringLiteral("TImpAnxBFrtForm"), [](const PageSource &s) { return AnnexBFrontLayout().layOut(s); }}},
+        {13, {QStringLiteral("TImpAnxBVrsForm"), [](const PageSource &s) { return AnnexBBackLayout().layOut(s); }}},
+        {16, {QStringLiteral("TImpAnxCFrtForm"), [](const PageSource &s) { return AnnexCFrontLayout().layOut(s); }}},
+        {17, {QStringLiteral("TImpAnxCVrsForm"), [](const PageSource &s) { return AnnexCBackLayout().layOut(s); }}},
+        {19, {QStringLiteral("TImpAnxDForm"), [](const PageSource &s) { return AnnexDLayout().layOut(s); }}},
     };
     return printers;
 }

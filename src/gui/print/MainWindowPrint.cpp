@@ -57,6 +57,7 @@ void TFMain::printCommand()
     host.defaultDomicile = Settings::instance().readMachineInteger(QStringLiteral("DomFiscal"));
     host.annexCounts = [this] { return StoredOrComputedAnnexCounts(document()).values; };
     host.annexQuantities = [this](QWidget *parent) { ShowAnnexCounts(*this, parent); };
+    host.properties = &data_->memAnxF();
     const bool coverShown = coverPage()->isVisible();
     coverPage()->hide();
     {

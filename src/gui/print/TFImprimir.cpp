@@ -6,6 +6,7 @@
 #include "app/MessageService.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "report/AnnexBCDEFPrinters.h"
 #include "report/PrinterMargins.h"
 #include "report/ReportRenderer.h"
 
@@ -437,10 +438,9 @@ TFImprimir::RenderedEntry TFImprimir::renderEntry(const QString &label, bool pre
     RenderedEntry entry;
     entry.item = ParsePrintLabel(label);
     const PagePrinter *printer = entry.item ? FindPagePrinter(entry.item->code) : nullptr;
-    if (!printer) {
-        Tell(QStringLiteral("\rA impressão do ") + label + QStringLiteral(" ainda não está disponível nesta versão."), MessageKind::Warning);
+    Q_ASSERT(!entry.item || printer); // every page code has its printer
+    if (!printer)
         return entry;
-    }
     currentSubject_ = entry.item->subject;
     PrintJob job = currentJob();
     job.preview = preview;
@@ -455,6 +455,7 @@ TFImprimir::RenderedEntry TFImprimir::renderEntry(const QString &label, bool pre
     source.declarationYear = host_.declarationYear;
     source.today = QDate::currentDate();
     source.job = HonouredJob(entry.item->code, job);
+    source.properties = host_.properties;
     try {
         entry.sheets = RenderPages(*printer, source);
         entry.rendered = true;
@@ -466,6 +467,13 @@ TFImprimir::RenderedEntry TFImprimir::renderEntry(const QString &label, bool pre
 }
 
 namespace {
+
+// A list page without rows prints nothing; the Annex F back says so.
+void TellNothingToPrint(int code)
+{
+    if (code == 5)
+        Tell(AnnexFBackEmptyText(), MessageKind::Information);
+}
 
 FormMode ModeOf(const PrintJob &job, bool preview)
 {
@@ -492,6 +500,10 @@ void TFImprimir::preview(int code, QChar subject, int subcategory)
     const RenderedEntry entry = renderEntry(label, true);
     if (!entry.rendered)
         return;
+    if (entry.sheets.empty()) {
+        TellNothingToPrint(code);
+        return;
+    }
     const PrintJob job = HonouredJob(code, currentJob());
     PreviewFormPages(this, entry.sheets, ModeOf(job, true), job.bold);
 }
@@ -517,8 +529,12 @@ FormPaintOptions TFImprimir::placementOf(int code, const QString &printer, bool 
 bool TFImprimir::printEntry(const QString &label, const QString &printer, int copies)
 {
     const RenderedEntry entry = renderEntry(label, false);
-    if (!entry.rendered || entry.sheets.empty())
+    if (!entry.rendered)
         return true;
+    if (entry.sheets.empty()) {
+        TellNothingToPrint(entry.item->code);
+        return true;
+    }
     return PrintFormPages(printer, copies, entry.sheets, placementOf(entry.item->code, printer, false));
 }
 
@@ -542,6 +558,8 @@ void TFImprimir::printToPdf(const QStringList &entries)
                 continue;
         }
         RenderedEntry entry = renderEntry(label, false);
+        if (entry.rendered && entry.sheets.empty())
+            TellNothingToPrint(entry.item->code);
         for (FormPage &sheet : entry.sheets) {
             placements.push_back(placementOf(entry.item->code, PdfOutputName(), false));
             pages.push_back(std::move(sheet));

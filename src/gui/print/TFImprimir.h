@@ -25,6 +25,7 @@ namespace tav {
 
 class IniFile;
 class Table;
+struct MemTable;
 class TFImpAnxIndiv;
 
 // What the print dialog needs of the main window.
@@ -38,6 +39,7 @@ struct PrintHost {
     int defaultDomicile = 0;
     std::function<std::array<int, 11>()> annexCounts;
     std::function<void(QWidget *parent)> annexQuantities; // "Anexos (Quant.)"
+    const MemTable *properties = nullptr; // the Annex F property rows of the open document
 };
 
 class TFImprimir : public QDialog {
@@ -87,7 +89,8 @@ private:
     };
     void refreshList();
     void updateArrows();
-    // The sheets of an entry, or none when its page has no printer or cannot be printed (the user is told).
+    // The sheets of an entry (none for a list page without rows), or not rendered when the page cannot be drawn
+    // (the user is told why).
     struct RenderedEntry {
         std::optional<report::PrintItem> item;
         std::vector<report::FormPage> sheets;

@@ -9,6 +9,7 @@
 #include "print/TFImprimir.h"
 #include "print/TFMargens.h"
 #include "report/PrinterMargins.h"
+#include "store/MemTable.h"
 #include "store/Table.h"
 #include "store/TableDefs.h"
 
@@ -276,15 +277,48 @@ private slots:
         QCOMPARE(messages.texts(), QStringList({"\rVai imprimir dados referentes a uma simulação.\r\nContinuar ?"}));
     }
 
-    void anAnnexPageWithoutItsPrinterSaysSo()
+    void everyAnnexPagePrintsWithoutANotAvailableMessage()
     {
         storeMargins(Listed, {});
-        doc = Document({"Capitais/Dados=1"});
+        doc = Document({"Anexo-H/Dados4=1", "Capitais/Dados=1", "Anexo-G/Dados2=1", "JA/Dados=1", "B1A/Dados0=1", "B2A-Org/Dados1=1",
+                        "D1A/Dados0=1"});
         TFImprimir dialog(host());
         dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
         dialog.printButton()->click();
-        QCOMPARE(int(printed.size()), 2);
-        QCOMPARE(messages.texts(), QStringList({"\rA impressão do Anexo E ainda não está disponível nesta versão."}));
+        QCOMPARE(int(printed.size()), dialog.printList().entries().size());
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        for (const report::PageCode &code : report::PageCodes())
+            QVERIFY2(report::FindPagePrinter(code.code), qPrintable(QString::number(code.code)));
+    }
+
+    void theAnnexFBackPrintsTheRowsAfterTheFrontsOrSaysThereAreNone()
+    {
+        storeMargins(Listed, {});
+        doc = Document({"Prediais/Dados=1"});
+        MemTable properties = MakeMemAnxF();
+        for (int i = 0; i < 17; ++i)
+            properties.appendRow({"1106", "Sé", QString::number(i + 1), "", "U", 100, 10.0, "A"});
+        PrintHost withRows = host();
+        withRows.properties = &properties;
+        {
+            TFImprimir dialog(withRows);
+            dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+            dialog.printButton()->click();
+            // Cover front and back and the Annex F front; the back has nothing below 18 rows.
+            QCOMPARE(int(printed.size()), 3);
+            QCOMPARE(messages.texts(), QStringList({"\rNão existem dados para imprimir no verso do Anexo F."}));
+        }
+        // With 18 rows the back is one sheet at its own margins, whatever the printer's offsets.
+        properties.appendRow({"1106", "Sé", "18", "", "U", 100, 10.0, "A"});
+        printed.clear();
+        TFImprimir dialog(withRows);
+        dialog.findChild<QCheckBox *>("chkPapel")->setChecked(true);
+        dialog.printButton()->click();
+        QCOMPARE(int(printed.size()), 4);
+        QCOMPARE(printed[3].title, QStringLiteral("Visualizar Impressão do Anexo F - Verso"));
+        QVERIFY(printed[3].addLayoutMargin);
+        dialog.preview(5);
+        QCOMPARE(previews, QStringList({"Visualizar Impressão do Anexo F - Verso"}));
     }
 
     void withoutAPrinterThePagesGoToAPdfFile()
