@@ -197,6 +197,6 @@ int main(int argc, char **argv)
     std::printf("  gzip -1:            %.2f s  %.1f MB/s  output  %lld bytes (%.1f%%)\n", g, mb / g, gzipSize,
                 100.0 * gzipSize / data.bytes);
     std::printf("  restore:            %.2f s  %.1f MB/s\n", Median(restores), mb / Median(restores));
-    std::printf("  backup / gzip -1 = %.2f (goal: at most 1.30)\n", t / g);
+    std::printf("  backup / gzip -1 = %.2f (goal: at most 0.50)\n", t / g);
     return 0;
 }

@@ -6,7 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAVESSA_BUILD_DIR:-$here/build}"
 
 packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils
+          zlib1g-dev libdeflate-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils
           qt6-translations-l10n openbox xdotool strace)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include "calc/CalculationJson.h"
 #include "document/DocumentConversion.h"
+#include "document/DocumentValues.h"
 #include "document/IniFile.h"
 #include "text/Money.h"
 #include "report/ReportRenderer.h"
@@ -13,7 +14,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -28,8 +34,30 @@ QString euros(double amount) { return tav::GroupedNumber(amount, 2) + QStringLit
 
 QString labelled(const QString &label, const QString &value) { return QStringLiteral("  ") + label.leftJustified(34) + value; }
 
-void printSummary(const QString &path, const tav::CalculationState &st)
+// What the command prints for one document, kept until the document's turn comes (documents are calculated
+// on several threads and printed in the order given).
+struct Outcome {
+    bool immediate = false; // print errors at once (a single thread, whose trace goes straight to stdout)
+    std::string out;
+    QString errors;
+    bool failed = false;
+    void error(const QString &line)
+    {
+        if (immediate)
+            PrintError(line);
+        else
+            errors += line + QLatin1Char('\n');
+    }
+    void print(const QString &line)
+    {
+        out += line.toStdString();
+        out += '\n';
+    }
+};
+
+void printSummary(Outcome &outcome, const QString &path, const tav::CalculationState &st)
 {
+    auto PrintOut = [&outcome](const QString &line) { outcome.print(line); };
     double withheld = 0, paid = 0;
     for (int s = 0; s < tav::SubjectCount; ++s)
         for (int c = 0; c < tav::CategoryCount; ++c) {
@@ -54,7 +82,7 @@ void printSummary(const QString &path, const tav::CalculationState &st)
 
 // Stores the keys the run wrote into the file as it is on disk, and nothing else: a document of an older
 // layout keeps its layout (the program converts it again when it opens it).
-bool storeWrittenKeys(const QString &path, const QByteArray &original, const std::vector<tav::WrittenKey> &written)
+bool storeWrittenKeys(Outcome &outcome, const QString &path, const QByteArray &original, const std::vector<tav::WrittenKey> &written)
 {
     tav::IniFile target;
     target.parse(original);
@@ -67,7 +95,7 @@ bool storeWrittenKeys(const QString &path, const QByteArray &original, const std
     }
     if (target.flush())
         return true;
-    PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, target.errorText()));
+    outcome.error(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, target.errorText()));
     return false;
 }
 
@@ -93,6 +121,136 @@ bool writeReport(const tav::TaxEngine &engine, const QString &documentPath, cons
         return true;
     PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(pdfPath, error));
     return false;
+}
+
+struct Options {
+    Output output;
+    bool write;
+    bool report;
+    QString pdf;
+    bool detailed;
+};
+
+// Reads, calculates and prints one document into outcome.
+void calculate(tav::TaxEngine &engine, const QString &path, const Options &options, Outcome &outcome)
+{
+    QByteArray bytes;
+    QString error;
+    if (tav::ReadDocumentFile(path, &bytes, &error) != tav::DocumentRead::Ok) {
+        outcome.error(QStringLiteral("tavessa-cli calc: ") + error);
+        outcome.failed = true;
+        return;
+    }
+
+    // A document of this layout is read once into the compact form the engine reads; one that needs the
+    // conversion, or that the compact form refuses, goes through the full document first. Neither is bound
+    // to its file, so neither the conversion nor the run writes to disk.
+    auto values = std::make_unique<tav::DocumentValues>();
+    tav::IniFile document;
+    const QString household = tav::section::Household;
+    const bool compact = !options.report && options.output != Output::Trace && values->parse(bytes)
+                         && values->readInteger(household, QStringLiteral("Versao"), 0) >= tav::CurrentLayoutVersion
+                         && values->readInteger(household, QStringLiteral("SubVersao"), 0) >= tav::CurrentLayoutSubVersion;
+    if (!compact) {
+        values.reset();
+        if (!document.parse(bytes)) {
+            outcome.error(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, document.errorText()));
+            outcome.failed = true;
+            return;
+        }
+    }
+    // Every return has its cover page; a file without one is most likely not a declaration at all.
+    if (!(compact ? values->sectionExists(household) : document.sectionExists(household)))
+        outcome.error(QStringLiteral("tavessa-cli calc: aviso: %1: o documento não tem a secção [Agregado]; "
+                                     "não parece ser uma declaração.").arg(path));
+    if (compact) {
+        engine.setValues(values.get());
+    } else {
+        tav::ConvertDocument(document);
+        engine.setDocument(&document);
+    }
+    engine.RunCalculation(options.output == Output::Trace);
+    const std::vector<tav::IniFile::ValueProblem> &problems = compact ? values->outOfRangeValues() : document.outOfRangeValues();
+    if (!problems.empty()) {
+        // Amounts the return cannot hold were taken as 0: the results would be wrong, so none is given.
+        for (const tav::IniFile::ValueProblem &p : problems)
+            outcome.error(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: montante fora dos limites da declaração (máximo %5)")
+                              .arg(path, p.section, p.key, p.text.left(40), tav::GroupedNumber(tav::MaxAmount, 2)));
+        outcome.failed = true;
+        engine.setDocument(nullptr);
+        return;
+    }
+
+    if (options.output == Output::Json) {
+        outcome.out += tav::CalculationJson(engine);
+        outcome.out += '\n';
+    } else if (options.report) {
+        if (!writeReport(engine, path, options.pdf, options.detailed))
+            outcome.failed = true;
+    } else if (options.output == Output::Summary) {
+        printSummary(outcome, path, engine.state());
+    }
+    if (options.write && !storeWrittenKeys(outcome, path, bytes, engine.writtenKeys()))
+        outcome.failed = true;
+    engine.setDocument(nullptr);
+}
+
+// Calculates the documents on the given number of threads, each with its own engine, and hands each outcome
+// to emit on this thread in the order of the documents. Workers run at most a window of documents ahead of
+// what was emitted, so memory stays bounded however many documents there are.
+template <class Print>
+void CalculateInOrder(const QStringList &documents, const Options &options, int threads, Print &&printOutcome)
+{
+    const qsizetype count = documents.size();
+    constexpr qsizetype Window = 512;
+    std::vector<Outcome> outcomes(size_t(std::min(count, Window)));
+    std::vector<char> ready(outcomes.size(), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    qsizetype next = 0;    // the next document a worker takes
+    qsizetype emitted = 0; // documents already emitted
+    auto work = [&]() {
+        tav::TaxEngine engine; // no trace sink: a traced run never comes here
+        for (;;) {
+            qsizetype i;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&]() { return next >= count || next - emitted < Window; });
+                if (next >= count)
+                    return;
+                i = next++;
+            }
+            Outcome outcome;
+            calculate(engine, documents[i], options, outcome);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                outcomes[size_t(i % Window)] = std::move(outcome);
+                ready[size_t(i % Window)] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    while (emitted < count) {
+        Outcome outcome;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            const size_t slot = size_t(emitted % Window);
+            changed.wait(lock, [&]() { return ready[slot] != 0; });
+            outcome = std::move(outcomes[slot]);
+            ready[slot] = 0;
+        }
+        printOutcome(outcome);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++emitted;
+        }
+        changed.notify_all();
+    }
+    for (std::thread &w : workers)
+        w.join();
 }
 
 int runCalc(const QStringList &args)
@@ -137,58 +295,29 @@ int runCalc(const QStringList &args)
         return 2;
     }
 
-    StandardOutputTrace traceOutput;
-    tav::CalculationEnvironment environment;
-    environment.traceSink = &traceOutput;
-    tav::TaxEngine engine(environment);
+    const Options options{output, write, report, pdf, detailed};
     bool failed = false;
-    std::string line;
-    for (const QString &path : documents) {
-        QByteArray bytes;
-        QString error;
-        if (tav::ReadDocumentFile(path, &bytes, &error) != tav::DocumentRead::Ok) {
-            PrintError(QStringLiteral("tavessa-cli calc: ") + error);
-            failed = true;
-            continue;
+    auto printOutcome = [&failed](Outcome &outcome) {
+        if (!outcome.errors.isEmpty())
+            std::fputs(outcome.errors.toUtf8().constData(), stderr);
+        std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+        failed = failed || outcome.failed;
+    };
+    // A trace prints while the engine runs, and a report is of one document: those run here, one at a time.
+    const int threads = output == Output::Trace || report ? 1 : std::min<int>(QThread::idealThreadCount(), int(documents.size()));
+    if (threads <= 1) {
+        StandardOutputTrace traceOutput;
+        tav::CalculationEnvironment environment;
+        environment.traceSink = &traceOutput;
+        tav::TaxEngine engine(environment);
+        for (const QString &path : documents) {
+            Outcome outcome;
+            outcome.immediate = true;
+            calculate(engine, path, options, outcome);
+            printOutcome(outcome);
         }
-
-        // The document is not bound to its file, so neither the conversion nor the run writes to disk.
-        tav::IniFile document;
-        if (!document.parse(bytes)) {
-            PrintError(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, document.errorText()));
-            failed = true;
-            continue;
-        }
-        // Every return has its cover page; a file without one is most likely not a declaration at all.
-        if (!document.sectionExists(tav::section::Household))
-            PrintError(QStringLiteral("tavessa-cli calc: aviso: %1: o documento não tem a secção [Agregado]; "
-                                      "não parece ser uma declaração.").arg(path));
-        tav::ConvertDocument(document);
-        engine.setDocument(&document);
-        engine.RunCalculation(output == Output::Trace);
-        if (!document.outOfRangeValues().empty()) {
-            // Amounts the return cannot hold were taken as 0: the results would be wrong, so none is given.
-            for (const tav::IniFile::ValueProblem &p : document.outOfRangeValues())
-                PrintError(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: montante fora dos limites da declaração (máximo %5)")
-                               .arg(path, p.section, p.key, p.text.left(40), tav::GroupedNumber(tav::MaxAmount, 2)));
-            failed = true;
-            engine.setDocument(nullptr);
-            continue;
-        }
-
-        if (output == Output::Json) {
-            line = tav::CalculationJson(engine);
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        } else if (report) {
-            if (!writeReport(engine, path, pdf, detailed))
-                failed = true;
-        } else if (output == Output::Summary) {
-            printSummary(path, engine.state());
-        }
-        if (write && !storeWrittenKeys(path, bytes, engine.writtenKeys()))
-            failed = true;
-        engine.setDocument(nullptr);
+    } else {
+        CalculateInOrder(documents, options, threads, printOutcome);
     }
     std::fflush(stdout);
     return failed ? 1 : 0;

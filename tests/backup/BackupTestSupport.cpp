@@ -52,6 +52,17 @@ QByteArray Zlib(const QByteArray &data, int level)
     return out;
 }
 
+QByteArray Inflate(const QByteArray &block)
+{
+    QByteArray out(16384, Qt::Uninitialized);
+    uLongf size = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(block.constData()), uLong(block.size()))
+        != Z_OK)
+        return QByteArray();
+    out.resize(int(size));
+    return out;
+}
+
 QByteArray ParsedEntry::content() const
 {
     QByteArray out;
@@ -118,16 +129,11 @@ bool ParseSegment(VolumeCursor &c, int volume, ParsedSegment &segment, QString &
             return false;
         }
         if (n > 0) {
-            QByteArray out(16384, Qt::Uninitialized);
-            uLongf size = uLongf(out.size());
-            if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-                           uLong(bytes.size()))
-                != Z_OK) {
+            block.data = Inflate(bytes);
+            if (block.data.isEmpty()) { // a stored block always holds at least one byte
                 problem = QStringLiteral("bad zlib block");
                 return false;
             }
-            out.resize(int(size));
-            block.data = out;
         } else {
             block.data = bytes;
         }

@@ -19,6 +19,8 @@ QByteArray Int32(qint32 value);
 QByteArray RandomBytes(int size, quint32 seed);   // does not compress
 QByteArray TextBytes(int size);                    // household-like text, compresses well
 QByteArray Zlib(const QByteArray &data, int level = 1);
+// A plain zlib inflate of one block (at most 16384 bytes out); empty when it is not one complete stream.
+QByteArray Inflate(const QByteArray &block);
 
 // Builds archive bytes by hand, piece by piece as the format lays them out.
 class ArchiveBuilder {

@@ -276,6 +276,8 @@ bool TBackupFile::storeEntry(QIODevice &source, const QByteArray &storedName, qi
         return false;
     }
     qint64 left = source.size();
+    ahead_.clear();
+    aheadNext_ = 0;
     for (;;) {
         writeSegment(source, left);
         if (left == 0 || !continue_)
@@ -297,25 +299,27 @@ void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
     while (left > 0 && continue_) {
         if (limited && writer_->position() >= limit)
             break;
-        const qint64 wanted = std::min<qint64>(left, archive::BlockSize);
-        const qint64 got = source.read(sourceBuffer_.data(), wanted);
-        if (got < 0) {
+        if (aheadNext_ == ahead_.size())
+            readAhead(source, left);
+        const CompressedBlock &block = ahead_[aheadNext_++];
+        if (block.state == CompressedBlock::State::ReadFailed) {
             fail(beReadFile, currentFile_);
             return;
         }
-        if (got == 0) { // the file became shorter since it was opened: store what there was
-            left = 0;
+        if (block.state == CompressedBlock::State::FileEnded) { // the file became shorter since it was opened
+            left = 0;                                            // store what there was
             break;
         }
-        if (!compressor_->compress(sourceBuffer_.constData(), int(got), blockBuffer_)) {
+        if (block.state == CompressedBlock::State::CompressionFailed) {
             fail(beCompression, currentFile_);
             return;
         }
+        const qint64 got = block.source.size();
         bool written;
-        if (blockBuffer_.size() <= archive::BlockSize)
-            written = writer_->writeInt32(qint32(blockBuffer_.size())) && writer_->writeBytes(blockBuffer_);
+        if (block.compressed.size() <= archive::BlockSize)
+            written = writer_->writeInt32(qint32(block.compressed.size())) && writer_->writeBytes(block.compressed);
         else
-            written = writer_->writeInt32(-qint32(got)) && writer_->writeBytes(sourceBuffer_.constData(), got);
+            written = writer_->writeInt32(-qint32(got)) && writer_->writeBytes(block.source.constData(), got);
         if (!written) {
             fail(beWriteArchive, archiveName_);
             return;
@@ -326,6 +330,30 @@ void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
     }
     if (!writer_->writeInt32(0))
         fail(beWriteArchive, archiveName_);
+}
+
+void TBackupFile::readAhead(QIODevice &source, qint64 left)
+{
+    // A few blocks per core: enough to keep the cores busy, little enough that progress and cancel still
+    // come often.
+    const size_t batch = size_t(compressor_->threads()) * 4;
+    ahead_.resize(batch);
+    size_t n = 0;
+    while (n < batch && left > 0) {
+        CompressedBlock &b = ahead_[n++];
+        b.state = CompressedBlock::State::Compressed;
+        b.source.resize(qsizetype(std::min<qint64>(left, archive::BlockSize)));
+        const qint64 got = source.read(b.source.data(), b.source.size());
+        if (got <= 0) {
+            b.state = got < 0 ? CompressedBlock::State::ReadFailed : CompressedBlock::State::FileEnded;
+            break;
+        }
+        b.source.resize(qsizetype(got));
+        left -= got;
+    }
+    ahead_.resize(n);
+    aheadNext_ = 0;
+    compressor_->compressAll(ahead_);
 }
 
 bool TBackupFile::changeVolume()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "BackupTypes.h"
+#include "BlockCodec.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
 #include <memory>
 
 namespace tav {
@@ -105,6 +107,7 @@ private:
     // Backup.
     bool storeEntry(QIODevice &source, const QByteArray &storedName, qint32 dosDateTime);
     void writeSegment(QIODevice &source, qint64 &left);
+    void readAhead(QIODevice &source, qint64 left); // the next batch of blocks of the file, compressed
     bool changeVolume();
     bool openVolumeForWrite(const QString &path);
     bool closeVolume();   // commits the volume written; false when it could not be made whole
@@ -129,6 +132,10 @@ private:
     std::unique_ptr<BlockExpander> expander_;
     QByteArray sourceBuffer_;
     QByteArray blockBuffer_;
+    // Blocks of the current file read and compressed ahead of writing, in file order; what a full volume
+    // leaves of them goes into the next volume.
+    std::vector<CompressedBlock> ahead_;
+    size_t aheadNext_ = 0;
 
     bool running_ = false;
     bool continue_ = false;

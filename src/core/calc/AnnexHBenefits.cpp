@@ -1,5 +1,6 @@
 #include "AnnexHBenefits.h"
 
+#include "document/DocumentValues.h"
 #include "document/IniFile.h"
 #include "document/DocumentNames.h"
 
@@ -15,7 +16,7 @@ struct BenefitLine {
     double value;
 };
 
-BenefitLine readLine(const IniFile &doc, int n)
+BenefitLine readLine(const DocumentValues &doc, int n)
 {
     const QString prefix = QString::number(n);
     BenefitLine line;
@@ -31,7 +32,7 @@ BenefitLine readLine(const IniFile &doc, int n)
 
 } // namespace
 
-double AnnexHBenefit(const IniFile &document, const QString &code, QChar subject)
+double AnnexHBenefit(const DocumentValues &document, const QString &code, QChar subject)
 {
     const QString consolidated = section::AnnexHBenefits;
     if (document.sectionExists(consolidated))
@@ -49,7 +50,7 @@ double AnnexHBenefit(const IniFile &document, const QString &code, QChar subject
     return total;
 }
 
-double AnnexHBenefit(const IniFile &document, const QString &code)
+double AnnexHBenefit(const DocumentValues &document, const QString &code)
 {
     const int wanted = code.toInt();
     double total = 0;
@@ -62,5 +63,12 @@ double AnnexHBenefit(const IniFile &document, const QString &code)
     }
     return total;
 }
+
+double AnnexHBenefit(const IniFile &document, const QString &code, QChar subject)
+{
+    return AnnexHBenefit(DocumentValues(document), code, subject);
+}
+
+double AnnexHBenefit(const IniFile &document, const QString &code) { return AnnexHBenefit(DocumentValues(document), code); }
 
 } // namespace tav

@@ -15,13 +15,15 @@ QString SubjectKey(const char *prefix, int subject) { return QLatin1String(prefi
 
 void KeyWriter::writeAmount(const QString &section, const QString &key, double value)
 {
-    doc_.writeAmount(section, key, value);
+    if (doc_)
+        doc_->writeAmount(section, key, value);
     remember(section, key, false, Round2(value));
 }
 
 void KeyWriter::writeFlag(const QString &section, const QString &key, bool value)
 {
-    doc_.writeBool(section, key, value);
+    if (doc_)
+        doc_->writeBool(section, key, value);
     remember(section, key, true, value ? 1 : 0);
 }
 
@@ -38,7 +40,7 @@ void KeyWriter::remember(const QString &section, const QString &key, bool isFlag
     record_.push_back(WrittenKey{section, key, isFlag, value});
 }
 
-RunContext::RunContext(IniFile &document, CalculationState &state, KeyWriter &keyWriter, const DevaluationCoefficients &coefficientTable,
+RunContext::RunContext(const DocumentValues &document, CalculationState &state, KeyWriter &keyWriter, const DevaluationCoefficients &coefficientTable,
                        const QDate &todayDate, TracePrinter *tracePrinter)
     : doc(document), st(state), writer(keyWriter), coefficients(coefficientTable), today(todayDate), trace(tracePrinter)
 {

@@ -6,6 +6,7 @@
 #include "CalculationState.h"
 #include "CalculationTrace.h"
 #include "CapitalGains.h"
+#include "document/DocumentValues.h"
 #include "document/IniFile.h"
 #include "RateTable.h"
 #include "TaxEngine.h"
@@ -21,26 +22,27 @@ QString SubjectSection(const char *prefix, int subject, const char *suffix = "")
 // A key of one subject's column: "201_" + s.
 QString SubjectKey(const char *prefix, int subject);
 
-// Records the keys a run writes while writing them.
+// Records the keys a run writes while writing them into the document, when there is one (a run over the
+// compact form alone only records them). No step reads back a key the run wrote.
 class KeyWriter {
 public:
-    KeyWriter(IniFile &document, std::vector<WrittenKey> &record) : doc_(document), record_(record) {}
+    KeyWriter(IniFile *document, std::vector<WrittenKey> &record) : doc_(document), record_(record) {}
     void writeAmount(const QString &section, const QString &key, double value);
     void writeFlag(const QString &section, const QString &key, bool value);
 
 private:
     void remember(const QString &section, const QString &key, bool isFlag, double value);
-    IniFile &doc_;
+    IniFile *doc_;
     std::vector<WrittenKey> &record_;
     QHash<QString, int> index_;
 };
 
 // Everything one run reads and writes.
 struct RunContext {
-    RunContext(IniFile &document, CalculationState &state, KeyWriter &writer, const DevaluationCoefficients &coefficients,
+    RunContext(const DocumentValues &document, CalculationState &state, KeyWriter &writer, const DevaluationCoefficients &coefficients,
                const QDate &today, TracePrinter *trace);
 
-    IniFile &doc;
+    const DocumentValues &doc;
     CalculationState &st;
     KeyWriter &writer;
     const DevaluationCoefficients &coefficients;

@@ -2,6 +2,7 @@
 
 #include "CalcConstants.h"
 #include "reference/Coefficients.h"
+#include "document/DocumentValues.h"
 #include "document/IniFile.h"
 #include "text/Rounding.h"
 #include "document/DocumentNames.h"
@@ -18,7 +19,7 @@ const QDate DayZero(1899, 12, 30);
 QString key(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
 
 // Row numbers of quadro 5 are texts such as "05"; anything that is not a number counts as 0.
-int rowNumber(const IniFile &doc, const QString &k)
+int rowNumber(const DocumentValues &doc, const QString &k)
 {
     bool ok = false;
     const int n = doc.readString(section::AnnexG, k).trimmed().toInt(&ok);
@@ -32,7 +33,7 @@ const Reinvestment Reinvestments[] = {{"14", "15", "16", "17"}, {"22", "23", "24
 
 class GainsReader {
 public:
-    GainsReader(const IniFile &doc, const DevaluationCoefficients &coefficients, const QDate &today)
+    GainsReader(const DocumentValues &doc, const DevaluationCoefficients &coefficients, const QDate &today)
         : doc_(doc), coefficients_(coefficients), today_(DayNumberOf(today))
     {
     }
@@ -115,7 +116,7 @@ public:
         return corrected;
     }
 
-    const IniFile &doc_;
+    const DocumentValues &doc_;
 
 private:
     const DevaluationCoefficients &coefficients_;
@@ -144,7 +145,7 @@ double DevaluationCoefficients::DevaluationCoefficient(double /*saleDate*/, doub
     return c ? Round2(*c) : 1.0;
 }
 
-CapitalGainsQuadros ComputeCapitalGains(const IniFile &document, const DevaluationCoefficients &coefficients,
+CapitalGainsQuadros ComputeCapitalGains(const DocumentValues &document, const DevaluationCoefficients &coefficients,
                                         const QDate &today)
 {
     using namespace calc;
@@ -205,9 +206,14 @@ double CapitalGainsForSelector(const CapitalGainsQuadros &q, int selector)
     }
 }
 
-double CapitalGains(const IniFile &document, int selector, const DevaluationCoefficients &coefficients, const QDate &today)
+double CapitalGains(const DocumentValues &document, int selector, const DevaluationCoefficients &coefficients, const QDate &today)
 {
     return CapitalGainsForSelector(ComputeCapitalGains(document, coefficients, today), selector);
+}
+
+double CapitalGains(const IniFile &document, int selector, const DevaluationCoefficients &coefficients, const QDate &today)
+{
+    return CapitalGains(DocumentValues(document), selector, coefficients, today);
 }
 
 } // namespace tav

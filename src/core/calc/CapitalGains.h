@@ -7,6 +7,7 @@
 namespace tav {
 
 class IniFile;
+class DocumentValues;
 
 // The devaluation coefficient table: (tax year, year of acquisition) → factor, nothing when there is no row.
 using CoefficientLookup = std::function<std::optional<double>(int taxYear, int year)>;
@@ -39,7 +40,7 @@ struct CapitalGainsQuadros {
     double investorClubs = 0;          // quadro 11
 };
 
-CapitalGainsQuadros ComputeCapitalGains(const IniFile &document, const DevaluationCoefficients &coefficients,
+CapitalGainsQuadros ComputeCapitalGains(const DocumentValues &document, const DevaluationCoefficients &coefficients,
                                         const QDate &today);
 
 // Selector 0: household total; 4 or 5: quadros 4 and 5; 6 or 7: quadros 6 and 7; 8: quadro 8; 9: quadro 9;
@@ -47,6 +48,8 @@ CapitalGainsQuadros ComputeCapitalGains(const IniFile &document, const Devaluati
 double CapitalGainsForSelector(const CapitalGainsQuadros &quadros, int selector);
 
 // The annex G forms' figure: reads the document only.
+double CapitalGains(const DocumentValues &document, int selector, const DevaluationCoefficients &coefficients,
+                    const QDate &today);
 double CapitalGains(const IniFile &document, int selector, const DevaluationCoefficients &coefficients = DevaluationCoefficients(),
                     const QDate &today = QDate::currentDate());
 

@@ -2,6 +2,7 @@
 
 #include "AnnexHBenefits.h"
 #include "CalculationSteps.h"
+#include "document/DocumentValues.h"
 #include "document/IniFile.h"
 #include "document/DocumentNames.h"
 
@@ -9,13 +10,21 @@
 
 namespace tav {
 
-bool SubjectPresentInDocument(const IniFile &document, QChar letter)
+namespace {
+
+template <class Document>
+bool SubjectPresentIn(const Document &document, QChar letter)
 {
     const QString household = section::Household;
     const QString nameKey = letter == QLatin1Char('A') ? QStringLiteral("Nome_SujA") : QStringLiteral("Nome_") + letter;
     return !document.readString(household, nameKey).isEmpty() &&
            !document.readString(household, QStringLiteral("NFC_") + letter).isEmpty();
 }
+
+} // namespace
+
+bool SubjectPresentInDocument(const IniFile &document, QChar letter) { return SubjectPresentIn(document, letter); }
+bool SubjectPresentInDocument(const DocumentValues &document, QChar letter) { return SubjectPresentIn(document, letter); }
 
 TaxEngine::TaxEngine(CalculationEnvironment environment)
     : environment_(std::move(environment)), coefficients_(environment_.coefficientLookup)
@@ -34,11 +43,15 @@ bool TaxEngine::SubjectPresent(QChar letter) const
 {
     if (environment_.SubjectPresent)
         return environment_.SubjectPresent(letter);
+    if (values_)
+        return SubjectPresentInDocument(*values_, letter);
     return document_ && SubjectPresentInDocument(*document_, letter);
 }
 
 double TaxEngine::CapitalGains(int selector) const
 {
+    if (values_)
+        return tav::CapitalGains(*values_, selector, coefficients_, today());
     return document_ ? tav::CapitalGains(*document_, selector, coefficients_, today()) : 0;
 }
 
@@ -49,10 +62,17 @@ double TaxEngine::DevaluationCoefficient(double saleDate, double acquisitionDate
 
 double TaxEngine::AnnexHBenefit(const QString &code, QChar subject) const
 {
+    if (values_)
+        return tav::AnnexHBenefit(*values_, code, subject);
     return document_ ? tav::AnnexHBenefit(*document_, code, subject) : 0;
 }
 
-double TaxEngine::AnnexHBenefit(const QString &code) const { return document_ ? tav::AnnexHBenefit(*document_, code) : 0; }
+double TaxEngine::AnnexHBenefit(const QString &code) const
+{
+    if (values_)
+        return tav::AnnexHBenefit(*values_, code);
+    return document_ ? tav::AnnexHBenefit(*document_, code) : 0;
+}
 
 void TaxEngine::RunCalculation(bool withTrace)
 {
@@ -70,13 +90,20 @@ void TaxEngine::RunCalculation(bool withTrace)
     state_.clear();
     gains_ = CapitalGainsQuadros();
     written_.clear();
-    if (!document_)
+    if (!document_ && !values_)
         return;
 
-    KeyWriter writer(*document_, written_);
-    RunContext c(*document_, state_, writer, coefficients_, today(), trace.get());
-    c.readHousehold([this](QChar letter) { return SubjectPresent(letter); });
-    c.gains = gains_ = ComputeCapitalGains(*document_, coefficients_, c.today);
+    // The document is read through its compact form, made once the cover page is in it.
+    std::unique_ptr<DocumentValues> ownValues;
+    if (document_)
+        ownValues = std::make_unique<DocumentValues>(*document_);
+    const DocumentValues &values = ownValues ? *ownValues : *values_;
+    KeyWriter writer(document_, written_);
+    RunContext c(values, state_, writer, coefficients_, today(), trace.get());
+    c.readHousehold([this, &values](QChar letter) {
+        return environment_.SubjectPresent ? environment_.SubjectPresent(letter) : SubjectPresentInDocument(values, letter);
+    });
+    c.gains = gains_ = ComputeCapitalGains(values, coefficients_, c.today);
     auto forPresent = [&](void (*step)(RunContext &, int)) {
         for (int s = 0; s < SubjectCount; ++s)
             if (c.present[s])
@@ -117,7 +144,8 @@ void TaxEngine::RunCalculation(bool withTrace)
     TaxSurcharges(c);
     SettleResult(c);
 
-    document_->flush(); // the run wrote benefits, union dues and a flag
+    if (document_)
+        document_->flush(); // the run wrote benefits, union dues and a flag
     if (trace)
         trace->finish();
 }
@@ -128,10 +156,13 @@ void TaxEngine::RecomputeDisabilityBenefits()
         return;
     using namespace steps;
     written_.clear();
-    KeyWriter writer(*document_, written_);
+    KeyWriter writer(document_, written_);
     CalculationState scratch; // the figures of the last run stay as they are
-    RunContext c(*document_, scratch, writer, coefficients_, today(), nullptr);
-    c.readHousehold([this](QChar letter) { return SubjectPresent(letter); });
+    const DocumentValues values(*document_);
+    RunContext c(values, scratch, writer, coefficients_, today(), nullptr);
+    c.readHousehold([this, &values](QChar letter) {
+        return environment_.SubjectPresent ? environment_.SubjectPresent(letter) : SubjectPresentInDocument(values, letter);
+    });
     const QString household = section::Household;
     for (int s = 0; s < SubjectCount; ++s) {
         writer.writeAmount(household, QStringLiteral("BenefA") + SubjectLetter(s), 0);

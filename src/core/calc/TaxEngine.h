@@ -13,6 +13,7 @@
 namespace tav {
 
 class IniFile;
+class DocumentValues;
 
 // What the engine needs from its caller. Every member may stay empty.
 struct CalculationEnvironment {
@@ -32,6 +33,7 @@ struct CalculationEnvironment {
 // The presence rule of the cover page applied to the document: the name (`Nome_SujA` for A, `Nome_B` …
 // `Nome_E` for the others) and the taxpayer number (`NFC_A` … `NFC_E`) are both non-empty.
 bool SubjectPresentInDocument(const IniFile &document, QChar letter);
+bool SubjectPresentInDocument(const DocumentValues &document, QChar letter);
 
 // A document key the engine wrote, with the value as written: an amount (rounded to cents) or a flag.
 struct WrittenKey {
@@ -54,9 +56,21 @@ public:
 
     void setEnvironment(CalculationEnvironment environment);
     const CalculationEnvironment &environment() const { return environment_; }
-    // The open document; null when none is open (a run then only clears the state).
-    void setDocument(IniFile *document) { document_ = document; }
+    // The open document; null when none is open (a run then only clears the state). A run reads it through
+    // its compact form, made afresh at the start of the run, and writes its keys into it.
+    void setDocument(IniFile *document)
+    {
+        document_ = document;
+        values_ = nullptr;
+    }
     IniFile *document() const { return document_; }
+    // Instead of a document: the compact form of one, for a caller that only wants the figures (the batch
+    // calculation). The run writes nothing; writtenKeys() lists what it would have written.
+    void setValues(const DocumentValues *values)
+    {
+        values_ = values;
+        document_ = nullptr;
+    }
 
     // The whole pass: income, capital gains, tax and result. Writes the disability benefits, the union dues
     // considered and the annex H flag "Dados5" into the document and flushes it.
@@ -88,6 +102,7 @@ private:
     CalculationEnvironment environment_;
     DevaluationCoefficients coefficients_;
     IniFile *document_ = nullptr;
+    const DocumentValues *values_ = nullptr;
     CalculationState state_;
     CapitalGainsQuadros gains_;
     std::vector<WrittenKey> written_;

@@ -16,6 +16,8 @@ struct ConversionResult {
     bool changed = false;
     bool isolatedActMoved = false; // a third activity sheet was moved: the main window warns once
 };
-ConversionResult ConvertDocument(IniFile &document, int version = 2001, int subVersion = 2);
+constexpr int CurrentLayoutVersion = 2001;   // `Versao` of this layout
+constexpr int CurrentLayoutSubVersion = 2;   // `SubVersao` of this layout
+ConversionResult ConvertDocument(IniFile &document, int version = CurrentLayoutVersion, int subVersion = CurrentLayoutSubVersion);
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "DocumentNames.h"
 
+#include "DocumentValues.h"
 #include "IniFile.h"
 
 namespace tav {
@@ -22,7 +23,10 @@ QString DisabilityKey(QChar letter)
 
 QString Over80DisabilityKey(QChar letter) { return QStringLiteral("Def80") + letter; }
 
-int AscendantsCount(const IniFile &document)
+namespace {
+
+template <class Document>
+int CountAscendants(const Document &document)
 {
     int count = 0;
     for (int n = 1; n <= MaxAscendants; ++n) {
@@ -31,5 +35,10 @@ int AscendantsCount(const IniFile &document)
     }
     return count;
 }
+
+} // namespace
+
+int AscendantsCount(const IniFile &document) { return CountAscendants(document); }
+int AscendantsCount(const DocumentValues &document) { return CountAscendants(document); }
 
 } // namespace tav

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "IniText.h"
+
 #include "text/Money.h"
 #include "text/Rounding.h"
 #include "SafeFile.h"
@@ -22,10 +24,7 @@ namespace tav {
 
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same number.
-const char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+using initext::kHigh1252;
 
 // Names are looked up as given; blanks around them are rare, so trimming copies only when there are some.
 NoCaseName fold(const QString &name)
@@ -37,26 +36,13 @@ NoCaseName fold(const QString &name)
 
 QString trimmedValue(const QString &v) { return v.trimmed(); }
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
-
-QByteArray trimBytes(const QByteArray &b)
-{
-    int s = 0, e = b.size();
-    while (s < e && isBlankByte(b[s])) ++s;
-    while (e > s && (isBlankByte(b[e - 1]) || b[e - 1] == '\r')) --e;
-    return b.mid(s, e - s);
-}
-
 } // namespace
 
 size_t qHash(const NoCaseName &name, size_t seed) noexcept
 {
     size_t h = seed ^ 0x9E3779B97F4A7C15ull;
-    for (QChar c : name.text) {
-        const char16_t u = c.unicode();
-        const char16_t folded = u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
-        h = (h ^ folded) * 0x100000001B3ull;
-    }
+    for (QChar c : name.text)
+        h = (h ^ initext::foldChar(c)) * 0x100000001B3ull;
     return h;
 }
 
@@ -66,8 +52,7 @@ QString DecodeWindows1252(const QByteArray &bytes)
     out.resize(bytes.size());
     QChar *d = out.data();
     for (int i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        d[i] = (c >= 0x80 && c < 0xA0) ? QChar(kHigh1252[c - 0x80]) : QChar(char16_t(c));
+        d[i] = initext::decode1252(static_cast<unsigned char>(bytes[i]));
     }
     return out;
 }
@@ -118,48 +103,67 @@ QString FormatFloat(double value)
     return mantissa + exponent;
 }
 
-namespace {
+namespace initext {
 
-enum class NumberText { Number, NotNumber, OutOfRange };
-
-// Reads a float with the decimal comma; a number too large for a double is out of range, not unreadable.
-NumberText ReadNumberText(const QString &text, double *value)
+NumberText ReadNumberText(QStringView text, double *value)
 {
-    const QString t = text.trimmed();
-    const int n = t.size();
-    int i = 0, digits = 0;
-    QByteArray c;
-    c.reserve(n);
+    const QStringView t = text.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    int digits = 0;
+    // The number as the C locale reads it (digits and '.'); on the stack unless it is very long.
+    char small[128];
+    QByteArray large;
+    char *c = small;
+    if (n + 1 > qsizetype(sizeof small)) {
+        large.resize(n + 1);
+        c = large.data();
+    }
+    qsizetype len = 0;
+    auto isDigit = [&t](qsizetype k) { return t[k].unicode() < 128 && t[k].isDigit(); };
     if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        c += char(t[i++].unicode());
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { c += char(t[i++].unicode()); ++digits; }
+        c[len++] = char(t[i++].unicode());
+    while (i < n && isDigit(i)) { c[len++] = char(t[i++].unicode()); ++digits; }
     if (i < n && t[i] == QLatin1Char(',')) {
-        c += '.';
+        c[len++] = '.';
         ++i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { c += char(t[i++].unicode()); ++digits; }
+        while (i < n && isDigit(i)) { c[len++] = char(t[i++].unicode()); ++digits; }
     }
     if (digits == 0)
         return NumberText::NotNumber;
     if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
-        c += 'e';
+        c[len++] = 'e';
         ++i;
         if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-            c += char(t[i++].unicode());
+            c[len++] = char(t[i++].unicode());
         int expDigits = 0;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { c += char(t[i++].unicode()); ++expDigits; }
+        while (i < n && isDigit(i)) { c[len++] = char(t[i++].unicode()); ++expDigits; }
         if (expDigits == 0)
             return NumberText::NotNumber;
     }
     if (i != n)
         return NumberText::NotNumber;
-    const double v = std::strtod(c.constData(), nullptr); // digits and '.' only: the C locale's reading
+    c[len] = '\0';
+    const double v = std::strtod(c, nullptr); // digits and '.' only: the C locale's reading
     if (!std::isfinite(v))
         return NumberText::OutOfRange;
     *value = v;
     return NumberText::Number;
 }
 
-} // namespace
+void NoteOutOfRange(std::vector<IniFile::ValueProblem> &list, const QString &section, const QString &key, const QString &text)
+{
+    if (list.size() < IniFile::MaxReportedValues
+        && std::none_of(list.begin(), list.end(), [&](const IniFile::ValueProblem &p) {
+               return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
+           }))
+        list.push_back({section, key, text});
+}
+
+} // namespace initext
+
+using initext::NumberText;
+using initext::ReadNumberText;
 
 bool ParseFloat(const QString &text, double *value)
 {
@@ -389,60 +393,61 @@ bool IniFile::parse(const QByteArray &bytes)
                      .arg(MaxDocumentEntries);
         return false;
     };
-    Section *current = nullptr;
-    const char *data = bytes.constData();
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n) {
-        const char *nl = static_cast<const char *>(std::memchr(data + start, '\n', size_t(n - start)));
-        const qsizetype end = nl ? qsizetype(nl - data) : n;
-        qsizetype rawEnd = end;
-        if (rawEnd > start && data[rawEnd - 1] == '\r')
-            --rawEnd;
-        const QByteArray raw = QByteArray::fromRawData(data + start, rawEnd - start); // no copy until kept
-        start = end + 1;
-        const QByteArray t = trimBytes(raw);
-        if (t.startsWith('[')) {
-            int close = t.indexOf(']');
-            const QByteArray name = trimBytes(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+    struct Builder {
+        IniFile &file;
+        qsizetype &entries;
+        Section *current = nullptr;
+        bool section(QByteArrayView raw, QByteArrayView name)
+        {
             if (++entries > MaxDocumentEntries)
-                return tooMany();
+                return false;
             Section s;
-            s.name = DecodeWindows1252(name);
-            if (raw.size() != name.size() + 2 || raw[0] != '[' || raw[raw.size() - 1] != ']' || raw.mid(1, name.size()) != name)
-                s.header = QByteArray(raw.constData(), raw.size());
-            sections_.push_back(std::move(s));
-            current = &sections_.back();
-            continue;
+            s.name = DecodeWindows1252(name.toByteArray());
+            if (raw.size() != name.size() + 2 || raw[0] != '[' || raw[raw.size() - 1] != ']' || raw.sliced(1, name.size()) != name)
+                s.header = raw.toByteArray();
+            file.sections_.push_back(std::move(s));
+            current = &file.sections_.back();
+            return true;
         }
-        const int eq = t.indexOf('=');
-        if (current && eq > 0 && !t.startsWith(';')) {
+        bool key(QByteArrayView key, QByteArrayView value)
+        {
+            if (++entries > MaxDocumentEntries)
+                return false;
             Line line;
-            line.key = DecodeWindows1252(trimBytes(t.left(eq)));
-            if (!line.key.isEmpty()) {
-                if (++entries > MaxDocumentEntries)
-                    return tooMany();
-                line.value = DecodeWindows1252(trimBytes(t.mid(eq + 1)));
-                current->lines.push_back(std::move(line));
-                continue;
-            }
+            line.key = Decode(key);
+            line.value = Decode(value);
+            current->lines.push_back(std::move(line));
+            return true;
         }
-        if (current) {
-            // Lines that are not keys join the run before them: kept byte for byte, held as one block.
-            if (!current->lines.empty() && current->lines.back().key.isEmpty()) {
-                QByteArray &run = current->lines.back().raw;
-                run += "\r\n";
-                run += raw;
+        static QString Decode(QByteArrayView bytes)
+        {
+            QString out(bytes.size(), Qt::Uninitialized);
+            QChar *d = out.data();
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                d[i] = initext::decode1252(static_cast<unsigned char>(bytes[i]));
+            return out;
+        }
+        void other(QByteArrayView raw, bool)
+        {
+            if (current) {
+                // Lines that are not keys join the run before them: kept byte for byte, held as one block.
+                if (!current->lines.empty() && current->lines.back().key.isEmpty()) {
+                    QByteArray &run = current->lines.back().raw;
+                    run += "\r\n";
+                    run += raw;
+                } else {
+                    Line line;
+                    line.raw = raw.toByteArray();
+                    current->lines.push_back(std::move(line));
+                }
             } else {
-                Line line;
-                line.raw = QByteArray(raw.constData(), raw.size());
-                current->lines.push_back(std::move(line));
+                file.preamble_ += raw;
+                file.preamble_ += "\r\n";
             }
-        } else {
-            preamble_ += raw;
-            preamble_ += "\r\n";
         }
-    }
+    } builder{*this, entries};
+    if (!initext::ScanLines(bytes, builder))
+        return tooMany();
     sectionIndex_.reserve(qsizetype(sections_.size()));
     for (auto &s : sections_) {
         s.lines.shrink_to_fit();
@@ -558,11 +563,7 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         return def;
     if (read == NumberText::OutOfRange || std::fabs(v) > MaxAmount) {
         // Beyond what a return can hold: reported by the reader's caller, never computed with.
-        if (outOfRange_.size() < MaxReportedValues
-            && std::none_of(outOfRange_.begin(), outOfRange_.end(), [&](const ValueProblem &p) {
-                   return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
-               }))
-            outOfRange_.push_back({section, key, text});
+        initext::NoteOutOfRange(outOfRange_, section, key, text);
         return def;
     }
     return v;

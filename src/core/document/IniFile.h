@@ -86,6 +86,7 @@ public:
     void deleteKey(const QString &section, const QString &key);
 
 private:
+    friend class DocumentValues; // reads the sections and lines as they stand
     struct Line {
         QString key;      // empty for a line that is not a key
         QString value;

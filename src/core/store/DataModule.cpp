@@ -257,10 +257,9 @@ ConversionResult DataModule::openDocument(const QString &fileName)
     const QString working = householdDir_ + kWorkingCopy;
     const QString existing = FindEntryNoCase(householdDir_, fileName);
     QString error;
+    QByteArray bytes; // the source's; a new document's working copy starts empty
     if (!existing.isEmpty()) {
-        QByteArray bytes;
-        if (ReadDocumentFile(householdDir_ + existing, &bytes, &error) != DocumentRead::Ok
-            || !WriteFileSafely(working, bytes, &error))
+        if (ReadDocumentFile(householdDir_ + existing, &bytes, &error) != DocumentRead::Ok)
             throw DocumentError(error);
     } else {
         IniFile source;
@@ -269,8 +268,15 @@ ConversionResult DataModule::openDocument(const QString &fileName)
         if (!source.flush(true))
             throw DocumentError(source.errorText());
     }
-    if (!document_.open(working) || !document_.flush(true))
-        throw DocumentError(document_.errorText());
+    // The working copy is the source as the document writes it: written once, safely, straight from the
+    // source's bytes (not copied first and read back).
+    const bool parsed = document_.parse(bytes);
+    document_.setFileName(working);
+    if (!parsed || !document_.flush(true)) {
+        const QString why = parsed ? document_.errorText() : working + QStringLiteral(": ") + document_.errorText();
+        document_ = IniFile();
+        throw DocumentError(why);
+    }
     documentOpen_ = true;
     documentFileName_ = fileName;
     openDocumentTables(fileName); // tables take the name as the caller spells it, whatever the file's case
@@ -321,7 +327,7 @@ void DataModule::openDocumentTables(const QString &documentFileName)
             EnsureTable(t, true);
         }
     };
-    EnsureTable(*annexF_, true);
+    EnsureTableAsDeclared(*annexF_); // made anew only when it is not exactly as declared
     ensureOrRebuild(*capitalGains_);
     ensureOrRebuild(*depreciation_);
     snapshotMaps();

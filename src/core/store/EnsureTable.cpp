@@ -89,4 +89,15 @@ void EnsureTable(Table &table, int major, int minor, bool useDeclaredFields, boo
     }
 }
 
+void EnsureTableAsDeclared(Table &table)
+{
+    try {
+        if (table.openIfAsDeclared())
+            return;
+    } catch (const EngineError &) {
+        // in use, damaged or of an older format: the rebuild decides, as before
+    }
+    EnsureTable(table, true);
+}
+
 } // namespace tav

@@ -24,6 +24,10 @@ inline void EnsureTable(Table &table, bool force)
     EnsureTable(table, table.def().major, table.def().minor, true, force, table.def().title);
 }
 
+// What EnsureTable with force guarantees (the table exactly as declared, its rows within their fields, its
+// index file gone, the same refusal while another copy uses it) without rebuilding a table that already is so.
+void EnsureTableAsDeclared(Table &table);
+
 QString NewerVersionMessage(const QString &title);
 
 } // namespace tav

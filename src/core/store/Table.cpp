@@ -458,6 +458,46 @@ QString Table::createTempTable(const QString &path) const
     return temp;
 }
 
+bool Table::openIfAsDeclared()
+{
+    close();
+    const QString path = filePath();
+    if (!QFileInfo(path).isFile())
+        return false;
+    lockForRebuild(path); // another copy using the table makes this fail as a rebuild would
+    QFile::remove(indexFilePath());
+    open();
+    bool same = storedMajor_ == def_.major && storedMinor_ == def_.minor && storedDescription_ == def_.title;
+    QSqlQuery q(connection());
+    if (same) {
+        same = q.exec(QStringLiteral("SELECT value FROM %1 WHERE name = 'fields'").arg(kMeta)) && q.next()
+               && q.value(0).toString() == fieldsToText(def_.fields);
+        q.finish();
+    }
+    if (same) {
+        QStringList stored;
+        if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid")))
+            same = false;
+        while (same && q.next())
+            stored << q.value(0).toString();
+        q.finish();
+        same = same && stored == schemaStatements(def_);
+    }
+    if (same) {
+        QStringList tooLong;
+        for (const FieldDef &f : def_.fields)
+            if (f.type == FieldType::Text && f.size > 0)
+                tooLong << QStringLiteral("length(%1) > %2").arg(quoted(f.name)).arg(f.size);
+        if (!tooLong.isEmpty())
+            same = q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM data WHERE %1)").arg(tooLong.join(QStringLiteral(" OR "))))
+                   && q.next() && q.value(0).toInt() == 0;
+        q.finish();
+    }
+    if (!same)
+        close();
+    return same;
+}
+
 void Table::createEmpty()
 {
     close();

@@ -113,6 +113,11 @@ public:
     // beside it with ".bad".
     void repair();
     void upgradeFormat();           // brings a file of an older format to the current one
+    // Opens the table when its file already is what a rebuild would make of it: the declared structure,
+    // version, title and fields, and no text longer than its field. Refused, as a rebuild is, while another
+    // copy has the table open (EngineError). False, with the table closed, when it differs; the index file
+    // beside it goes either way, as with a rebuild.
+    bool openIfAsDeclared();
     void remove();                  // deletes the table's files; EngineError 9220 when it cannot
 
     int storedMajor() const { return storedMajor_; }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "IniFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace tav {
+
+// A declaration document read once into a compact form for the calculation, which reads many keys and writes
+// none it reads back: names folded once, sections and keys found by hashing, the Windows-1252 text decoded
+// once and every number parsed at most once. It reads exactly as IniFile does (the first section of a name,
+// the first key of a name in it, values cut to IniFile::MaxValueLength, the same number rules).
+class DocumentValues {
+public:
+    DocumentValues() = default;
+    // The values of a document as they stand now; floats read out of range are noted in the document too.
+    explicit DocumentValues(const IniFile &document);
+    DocumentValues(const DocumentValues &) = delete;
+    DocumentValues &operator=(const DocumentValues &) = delete;
+
+    // Reads the bytes of a document file. False beyond IniFile's size or entry limits (the document then
+    // reads as empty; IniFile::parse gives the reason).
+    bool parse(const QByteArray &bytes);
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    int readInteger(const QString &section, const QString &key, int def = 0) const;
+    bool readBool(const QString &section, const QString &key, bool def = false) const;
+    double readFloat(const QString &section, const QString &key, double def = 0) const;
+    double readAmount(const QString &section, const QString &key) const; // Round2 of readFloat, default 0
+    bool sectionExists(const QString &section) const; // holds at least one key
+    bool valueExists(const QString &section, const QString &key) const;
+
+    // Floats read so far that were out of range, as IniFile::outOfRangeValues.
+    const std::vector<IniFile::ValueProblem> &outOfRangeValues() const { return *problems_; }
+
+private:
+    enum class Number : std::uint8_t { Unread, Number, NotNumber, OutOfRange };
+    struct Section {
+        QString folded;
+        int keyCount = 0;
+        bool shadowed = false; // a later section of a name already seen: never read
+    };
+    struct Entry {
+        std::uint64_t hash;
+        int section;
+        int keyStart, keyLength;     // the folded key in names_
+        int valueStart, valueLength; // the value in text_
+        mutable Number number = Number::Unread;
+        mutable double value = 0;
+    };
+
+    void clear();
+    void beginSection(const QString &name);
+    void addKey(const QString &key, qsizetype valueStart); // the value: text_ from valueStart on
+    void buildTable();
+    const Entry *find(const QString &section, const QString &key) const;
+    int findSection(const QString &section) const;
+    QStringView valueOf(const Entry &e) const;
+
+    std::vector<Section> sections_;
+    std::vector<Entry> entries_;
+    std::vector<std::int32_t> table_; // open addressing: entry index + 1, 0 empty
+    QString names_;                   // folded keys, one after another
+    QString text_;                    // values, one after another
+    int current_ = -1;                // the section keys are added to while building
+    mutable std::vector<IniFile::ValueProblem> ownProblems_;
+    std::vector<IniFile::ValueProblem> *problems_ = &ownProblems_;
+};
+
+// The ascendants of the household, as AscendantsCount of a document (DocumentNames.h).
+int AscendantsCount(const DocumentValues &document);
+
+} // namespace tav
