@@ -19,6 +19,9 @@ QByteArray Int32(qint32 value);
 QByteArray RandomBytes(int size, quint32 seed);   // does not compress
 QByteArray TextBytes(int size);                    // household-like text, compresses well
 QByteArray Zlib(const QByteArray &data, int level = 1);
+// A volume's bytes before the mark of its set that ends it; the test fails when the volume does not end with
+// the mark of volume number `volume`. setId (when given) receives the set's id.
+QByteArray BeforeMark(const QByteArray &volumeBytes, int volume, QByteArray *setId = nullptr);
 
 // Builds archive bytes by hand, piece by piece as the format lays them out.
 class ArchiveBuilder {
