@@ -149,6 +149,11 @@ TEST_F(ArchiveSetTest, ARestoreRefusesAVolumeOfAnotherSet)
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dest/b.dat")))) << c.label;
     }
     EXPECT_EQ(tav::BackupErrorText(tav::beForeignVolume), QStringLiteral("O volume pertence a outra cópia de segurança"));
+    // Without OnError the error box names the volume too (the last case is still in place).
+    tav::TBackupFile plain;
+    EXPECT_FALSE(plain.Restore(two + QStringLiteral(".001"), path(QStringLiteral("dest"))));
+    ASSERT_FALSE(messages_.texts().isEmpty());
+    EXPECT_EQ(messages_.texts().last(), QStringLiteral("O volume pertence a outra cópia de segurança\n") + two + QStringLiteral(".001"));
 }
 
 // Archives written before volumes carried a mark still restore across volumes.

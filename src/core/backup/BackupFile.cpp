@@ -134,10 +134,14 @@ void TBackupFile::reportError()
 {
     if (lastError_ == beNone)
         return;
-    if (OnError)
+    if (OnError) {
         OnError(lastError_, BackupErrorText(lastError_));
-    else
-        ShowMessage(MessageKind::Error, BackupErrorText(lastError_), int(MessageButton::Ok));
+        return;
+    }
+    QString text = BackupErrorText(lastError_);
+    if (lastError_ == beForeignVolume) // the user must know which disk or file to look at
+        text += QStringLiteral("\n") + QDir::toNativeSeparators(errorDetail_);
+    ShowMessage(MessageKind::Error, text, int(MessageButton::Ok));
 }
 
 void TBackupFile::progress(const QString &fileName, int forcedPercent)
