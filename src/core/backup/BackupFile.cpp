@@ -621,12 +621,14 @@ bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, 
     }
 
     const QString folder = QFileInfo(targetPath).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir()) {
-        fail(beReadFile, targetPath);
-        return false;
+    if (!swept_.contains(folder)) { // a folder met before in this run exists already
+        QDir().mkpath(folder);
+        if (!QFileInfo(folder).isDir()) {
+            fail(beReadFile, targetPath);
+            return false;
+        }
+        sweepLeftovers(folder, RestoreTempTag);
     }
-    sweepLeftovers(folder, RestoreTempTag);
     target.staged = std::make_unique<StagedFile>(targetPath, RestoreTempTag);
     if (!target.staged->open()) {
         target.staged.reset();
