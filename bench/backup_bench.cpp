@@ -1,5 +1,7 @@
 // Backs up household files at the fastest compression level and times `gzip -1` over the same bytes in the
-// same run. Usage: backup_bench [megabytes=200] [runs=3]. The data is generated in a temporary folder.
+// same run, then restores the archive. Usage: backup_bench [megabytes=200] [runs=3], or backup_bench office
+// [runs=3] for an office: 10,000 return documents of 4 to 12 KB and 50 table files of about 1 MB. The data is
+// generated in a temporary folder.
 #include "backup/BackupFile.h"
 
 #include <QCoreApplication>
@@ -116,6 +118,33 @@ Data Generate(const QString &base, qint64 target)
     return data;
 }
 
+// An office's households: one small return document each, and table files in the first 50.
+Data GenerateOffice(const QString &base)
+{
+    Data data;
+    std::mt19937 rng(2002);
+    for (int i = 0; i < 10000; ++i) {
+        const int nif = 100000000 + i * 7;
+        const QString folder = base + QLatin1Char('/') + QString::number(nif) + QStringLiteral("/Ano2001/");
+        QDir().mkpath(folder);
+        std::vector<std::pair<QString, QByteArray>> files;
+        files.emplace_back(QStringLiteral("Definitivo.IRS"), DeclarationText(rng, nif, 4000 + int(rng() % 8000)));
+        if (i < 50)
+            files.emplace_back(QStringLiteral("Prediais.DAT"), TableData(rng, 900000 + int(rng() % 200000)));
+        for (const auto &f : files) {
+            if (!WriteFile(folder + f.first, f.second)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(folder + f.first));
+                std::exit(1);
+            }
+            data.files << folder + f.first;
+            data.bytes += f.second.size();
+        }
+        for (const char *mask : {"*.IRS", "*.SMU", "*.DAT", "*.IDX"})
+            data.specifications << QString::number(nif) + QStringLiteral("\\Ano2001\\") + QLatin1String(mask);
+    }
+    return data;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -127,7 +156,8 @@ double Median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the component lets events through after every block, as in the program
-    const qint64 megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const bool office = argc > 1 && std::strcmp(argv[1], "office") == 0;
+    const qint64 megabytes = argc > 1 && !office ? std::max(1, std::atoi(argv[1])) : 200;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
     if (gzip.isEmpty()) {
@@ -140,8 +170,11 @@ int main(int argc, char **argv)
     const QString out = tmp.path() + QStringLiteral("/out");
     QDir().mkpath(base);
     QDir().mkpath(out);
-    std::printf("generating %lld MB of household files...\n", megabytes);
-    const Data data = Generate(base, megabytes * MB);
+    if (office)
+        std::printf("generating an office: 10,000 return documents and 50 table files...\n");
+    else
+        std::printf("generating %lld MB of household files...\n", megabytes);
+    const Data data = office ? GenerateOffice(base) : Generate(base, megabytes * MB);
     std::printf("%lld files, %lld bytes\n", qint64(data.files.size()), data.bytes);
     QDir::setCurrent(base);
 
@@ -198,5 +231,6 @@ int main(int argc, char **argv)
                 100.0 * gzipSize / data.bytes);
     std::printf("  restore:            %.2f s  %.1f MB/s\n", Median(restores), mb / Median(restores));
     std::printf("  backup / gzip -1 = %.2f (goal: at most 0.50)\n", t / g);
+    std::printf("  restore / backup = %.2f (goal: at most 1.00)\n", Median(restores) / t);
     return 0;
 }

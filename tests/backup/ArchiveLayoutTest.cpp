@@ -46,7 +46,7 @@ TEST_F(BackupTest, BackupWritesExactlyTheArchiveLayout)
                                     .end()
                                     .end()
                                     .bytes();
-    EXPECT_EQ(readFile(QStringLiteral("arq.001")).toHex(), expected.toHex());
+    EXPECT_EQ(BeforeMark(readFile(QStringLiteral("arq.001")), 1).toHex(), expected.toHex());
 }
 
 TEST_F(BackupTest, AVolumeEndsWithTheVolumeChangeRecordAndTheNextStartsWithTheSegment)
@@ -68,8 +68,11 @@ TEST_F(BackupTest, AVolumeEndsWithTheVolumeChangeRecordAndTheNextStartsWithTheSe
                                    .volumeChange(2)
                                    .bytes();
     const QByteArray volume2 = ArchiveBuilder().segment().rawBlock(data.mid(32768)).end().end().bytes();
-    EXPECT_EQ(readFile(QStringLiteral("v.001")).toHex(), volume1.toHex());
-    EXPECT_EQ(readFile(QStringLiteral("v.002")).toHex(), volume2.toHex());
+    QByteArray set1;
+    QByteArray set2;
+    EXPECT_EQ(BeforeMark(readFile(QStringLiteral("v.001")), 1, &set1).toHex(), volume1.toHex());
+    EXPECT_EQ(BeforeMark(readFile(QStringLiteral("v.002")), 2, &set2).toHex(), volume2.toHex());
+    EXPECT_EQ(set1, set2); // both volumes carry the mark of one set
 }
 
 TEST_F(BackupTest, AVolumeFullRightAfterTheEntryHeaderLeavesAnEmptyFirstSegment)
@@ -85,7 +88,7 @@ TEST_F(BackupTest, AVolumeFullRightAfterTheEntryHeaderLeavesAnEmptyFirstSegment)
                                    .end()
                                    .volumeChange(2)
                                    .bytes();
-    EXPECT_EQ(readFile(QStringLiteral("e.001")).toHex(), volume1.toHex());
+    EXPECT_EQ(BeforeMark(readFile(QStringLiteral("e.001")), 1).toHex(), volume1.toHex());
     const ParsedArchive a = ParseArchive(path(QStringLiteral("e.001")));
     ASSERT_TRUE(a.complete);
     EXPECT_EQ(a.entries.at(0).content(), QByteArray("conteudo"));

@@ -140,12 +140,15 @@ TEST_F(Media, BackupDriveCheckByKind)
     }
 }
 
-TEST_F(Media, FixedDriveVolumeMayReuseTheSpaceOfTheArchiveItReplaces)
+// The archive a backup replaces stays until the new one is complete, so its space is not free for the new one;
+// volumes on diskettes, whose earlier disks are gone by the end, replace their files one by one.
+TEST_F(Media, FixedDriveVolumeLeavesTheSpaceOfTheArchiveItReplaces)
 {
     writeFile(base + "/disk/COPSEG1.001", QByteArray(50'000, 'x'));
     BackupOperation op(probe);
     EXPECT_TRUE(op.driveCheck(find("disk"), 1));
-    EXPECT_EQ(op.component().MaxSize, 750'000);
+    EXPECT_EQ(op.component().MaxSize, 700'000);
+    EXPECT_FALSE(op.component().CommitEachVolume);
 }
 
 TEST_F(Media, NoRoomForOneBlockRefusesInsteadOfOpeningEmptyVolumes)

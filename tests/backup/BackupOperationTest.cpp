@@ -103,9 +103,10 @@ TEST_F(BackupTest, MoreThan999VolumesIsAnError)
     EXPECT_FALSE(backup.Backup({QStringLiteral("zeros.dat")}, path(QStringLiteral("many.001"))));
     EXPECT_EQ(errors, std::vector<int>{tav::beTooManyVolumes});
     EXPECT_EQ(asked, 998);
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("many.999"))));
+    // An incomplete set replaces nothing.
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("many.001"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("many.999"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("many.1000"))));
-    EXPECT_FALSE(readFile(QStringLiteral("many.999")).contains("NEXT:DISK"));
 }
 
 TEST_F(BackupTest, CancelStopsABackupWithoutAnError)
@@ -128,9 +129,8 @@ TEST_F(BackupTest, CancelStopsABackupWithoutAnError)
         EXPECT_FALSE(backup.Backup({QStringLiteral("*.irs")}, path(QStringLiteral("c.001")))) << way.label;
         EXPECT_TRUE(errors.empty()) << way.label;
         EXPECT_EQ(blocks, 2) << way.label; // no block after the cancel
-        const ParsedArchive a = ParseArchive(path(QStringLiteral("c.001")));
-        EXPECT_FALSE(a.complete) << way.label; // no end marker
-        EXPECT_EQ(a.entries.size(), 1u) << way.label;
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("c.001")))) << way.label; // no archive cut short
+        EXPECT_TRUE(QDir(path(QString())).entryList({QStringLiteral("c.001*")}, QDir::Files).isEmpty()) << way.label;
         EXPECT_FALSE(backup.Busy());
     }
 }
@@ -158,8 +158,8 @@ TEST_F(BackupTest, CancelStopsARestoreWithoutAnError)
     };
     EXPECT_FALSE(backup.Restore(path(QStringLiteral("c.001")), path(QStringLiteral("dest"))));
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(readFile(QStringLiteral("dest/a.irs")).size(), 16384); // the restore stopped after one block
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dest/b.irs"))));
+    // The restore stopped after one block: no part of a file is put in place.
+    EXPECT_TRUE(QDir(path(QStringLiteral("dest"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(BackupTest, AnArchiveThatCannotBeCreatedIsError4)

@@ -2,6 +2,7 @@
 
 #include "backup/ArchiveNames.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +186,21 @@ ParsedArchive ParseArchive(const QString &volume1)
             return a;
         a.entries.back().segments.push_back(s);
     }
+}
+
+QByteArray BeforeMark(const QByteArray &volumeBytes, int volume, QByteArray *setId)
+{
+    QByteArray copy = volumeBytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<tav::VolumeMark> mark = tav::VolumeMark::readFrom(buffer);
+    EXPECT_TRUE(mark.has_value());
+    if (!mark)
+        return volumeBytes;
+    EXPECT_EQ(mark->volume, volume);
+    if (setId)
+        *setId = mark->setId;
+    return volumeBytes.left(volumeBytes.size() - tav::VolumeMark::Length);
 }
 
 void BackupTest::SetUp()

@@ -21,6 +21,9 @@ QByteArray TextBytes(int size);                    // household-like text, compr
 QByteArray Zlib(const QByteArray &data, int level = 1);
 // A plain zlib inflate of one block (at most 16384 bytes out); empty when it is not one complete stream.
 QByteArray Inflate(const QByteArray &block);
+// A volume's bytes before the mark of its set that ends it; the test fails when the volume does not end with
+// the mark of volume number `volume`. setId (when given) receives the set's id.
+QByteArray BeforeMark(const QByteArray &volumeBytes, int volume, QByteArray *setId = nullptr);
 
 // Builds archive bytes by hand, piece by piece as the format lays them out.
 class ArchiveBuilder {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 using namespace backuptest;
 
@@ -17,12 +18,12 @@ struct CliResult {
 
 class CliTest : public BackupTest {
 protected:
-    CliResult run(const QStringList &args)
+    CliResult run(const QStringList &args, int timeoutMs = 60000)
     {
         QProcess p;
         p.setWorkingDirectory(dir_.path());
         p.start(QStringLiteral(TAVESSA_CLI_PATH), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(timeoutMs)) << args.join(QLatin1Char(' ')).toStdString();
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 };
@@ -79,6 +80,21 @@ TEST_F(CliTest, AMissingVolumeIsAnErrorInsteadOfAWait)
     EXPECT_NE(restore.exitCode, 0);
     EXPECT_TRUE(restore.err.contains(QStringLiteral("Impossivel ler arquivo"))) << restore.err.toStdString();
     EXPECT_TRUE(restore.err.contains(QStringLiteral("a.002"))) << restore.err.toStdString();
+}
+
+// A FIFO would block the open, a device read endlessly or as an empty archive: only regular files are archives.
+TEST_F(CliTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.001"))).constData(), 0600), 0);
+    for (const QString &archive : {path(QStringLiteral("fifo.001")), QStringLiteral("/dev/zero")}) {
+        for (const QStringList &args : {QStringList{QStringLiteral("list"), archive},
+                                        QStringList{QStringLiteral("restore"), archive, QStringLiteral("dest")}}) {
+            const CliResult r = run(args, 10000);
+            EXPECT_EQ(r.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Impossivel ler arquivo: ") + archive)) << r.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dest"))));
 }
 
 struct CliErrorCase {

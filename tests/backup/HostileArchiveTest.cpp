@@ -104,10 +104,14 @@ TEST_F(BackupTest, EveryTruncationOfAnArchiveIsRejected)
     const QByteArray archive = readFile(QStringLiteral("full.001"));
     ASSERT_GT(archive.size(), 100);
 
+    // Past the end marker only the mark of the volume's set follows: a cut there leaves the archive whole.
+    const int whole = archive.size() - tav::VolumeMark::Length;
     for (int size = 0; size < archive.size(); ++size) {
         writeArchive(QStringLiteral("cut.001"), archive.left(size));
         errors.clear();
-        EXPECT_FALSE(backup.Restore(path(QStringLiteral("cut.001")), path(QStringLiteral("dest")))) << size;
+        EXPECT_EQ(backup.Restore(path(QStringLiteral("cut.001")), path(QStringLiteral("dest"))), size >= whole) << size;
+        if (size >= whole)
+            continue;
         ASSERT_EQ(errors.size(), 1u) << size;
         EXPECT_TRUE(errors[0] == tav::beInvalidArchive || errors[0] == tav::beCompression) << size;
     }
@@ -126,7 +130,7 @@ TEST_F(BackupTest, AMissingNextVolumeIsAskedForUntilTheUserGivesUp)
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Insira o disco 2 e prima OK para continuar."),
                                              QStringLiteral("Insira o disco 2 e prima OK para continuar.")}));
     EXPECT_TRUE(errors.empty()); // cancelled by the user
-    EXPECT_EQ(readFile(QStringLiteral("dest/a.irs")), QByteArray("abc")); // what was written stays
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("dest/a.irs")))); // a file cut short is not put in place
 }
 
 TEST_F(BackupTest, WithoutOnErrorTheErrorIsShownInABox)

@@ -165,6 +165,7 @@ bool BackupOperation::driveCheck(const Destination &destination, int volume)
         if (!checkWritable(probe_, d))
             return false;
         deleteFilesIn(d.path, archive_.isEmpty() ? ArchivePath(d.path, BackupNames::BaseName()) : archive_, volume);
+        backup_.CommitEachVolume = true; // the diskette of the earlier volumes is gone by the end
         break;
     case DriveKind::Removable:
         return checkWritable(probe_, d); // the volume size stays as it was
@@ -183,15 +184,11 @@ bool BackupOperation::driveCheck(const Destination &destination, int volume)
         refuse(QStringLiteral("Impossivel abrir destino !"));
         return false;
     }
-    // The volume may use the free space, and the space of the volume of an earlier backup it replaces.
+    // The volume may use the free space only: the archive it replaces stays until the new one is complete.
     const VolumeSpace space = probe_.space ? probe_.space(d.path) : VolumeSpace();
     if (space.available < 0)
         return true; // unknown: no limit
-    qint64 room = space.available;
-    const QString archive = archive_.isEmpty() ? ArchivePath(d.path, BackupNames::BaseName()) : archive_;
-    const QFileInfo replaced(volume == 1 ? archive : VolumeName(archive, volume));
-    if (replaced.isFile())
-        room += replaced.size();
+    const qint64 room = space.available;
     // A volume must hold at least one block after its reserve, or the backup would open volumes forever.
     if (room <= archive::VolumeReserve + archive::SignatureSize) {
         refuse(QStringLiteral("\rEspaço livre insuficiente em %1 !").arg(d.path));
@@ -206,6 +203,7 @@ bool BackupOperation::prepare(const BackupRequest &request, const Destination &d
     request_ = request;
     archive_ = ArchivePath(destination.path, request.baseName);
     backup_.MaxSize = 0;
+    backup_.CommitEachVolume = false;
     if (!driveCheck(destination, 1))
         return false;
     backup_.BackupTitle = request.title;

@@ -9,7 +9,8 @@
 #include "FileListText.h"
 #include "document/IniFile.h"
 #include "app/MessageService.h"
-#include "document/SafeFile.h"
+#include "document/RegularFile.h"
+#include "StagedFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav {
 
@@ -28,6 +31,16 @@ const QString TBackupFile::StreamName = QStringLiteral(":STREAM");
 namespace {
 
 const QString NeedDiskText = QStringLiteral("Insira o disco %s e prima OK para continuar.");
+
+// The temporaries of volumes being written and of files being restored, each kind with its own tag so that
+// an operation sweeps only the leftovers of its own kind.
+const QLatin1String VolumeTempTag("tavback");
+const QLatin1String RestoreTempTag("tavrest");
+
+// Restored files are put in place in batches of at most this many files or bytes (each file stays open and
+// locked until then).
+constexpr int RestoreBatchFiles = 256;
+constexpr qint64 RestoreBatchBytes = 64 * 1024 * 1024;
 
 // The existing spelling of path's file name in its folder, or path itself when there is none.
 QString ExistingSpelling(const QString &path)
@@ -55,10 +68,12 @@ private:
 // It is written under a temporary name and replaces the target only when whole, so that a failed or stopped
 // restore leaves an existing file as it was.
 struct TBackupFile::RestoreTarget {
-    QFile file;
+    std::unique_ptr<StagedFile> staged;
     QString name;
     qint32 storedDate = 0;
-    bool active() const { return file.isOpen(); }
+    bool segmentEnded = false; // its last segment ended properly: whole unless a volume change follows
+    bool active() const { return staged != nullptr; }
+    QIODevice *device() { return staged ? &staged->file() : nullptr; }
 };
 
 namespace {
@@ -100,6 +115,7 @@ void TBackupFile::start()
     fileCount_ = 0;
     currentFile_.clear();
     volume_ = 1;
+    swept_.clear();
 }
 
 void TBackupFile::recordError(int code, const QString &detail)
@@ -118,10 +134,14 @@ void TBackupFile::reportError()
 {
     if (lastError_ == beNone)
         return;
-    if (OnError)
+    if (OnError) {
         OnError(lastError_, BackupErrorText(lastError_));
-    else
-        ShowMessage(MessageKind::Error, BackupErrorText(lastError_), int(MessageButton::Ok));
+        return;
+    }
+    QString text = BackupErrorText(lastError_);
+    if (lastError_ == beForeignVolume) // the user must know which disk or file to look at
+        text += QStringLiteral("\n") + QDir::toNativeSeparators(errorDetail_);
+    ShowMessage(MessageKind::Error, text, int(MessageButton::Ok));
 }
 
 void TBackupFile::progress(const QString &fileName, int forcedPercent)
@@ -208,6 +228,8 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
     compressor_ = std::make_unique<BlockCompressor>(ZlibLevel(CompressionLevel));
     sourceBuffer_.resize(archive::BlockSize);
     writer_ = std::make_unique<ArchiveWriter>();
+    setId_ = VolumeMark::newSetId();
+    volumePath_ = archiveName;
     bool opened = false;
     if (toStream) {
         opened = Stream && Stream->isWritable();
@@ -222,7 +244,7 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
         const qint32 headerTotal = qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max()));
         if (!writer_->writeString(EncodeWindows1252(BackupTitle)) || !writer_->writeInt32(headerTotal)
             || !writer_->writeInt32(qint32(files.size())))
-            fail(beWriteArchive, archiveName);
+            fail(beWriteArchive, volumePath_);
     }
 
     if (continue_ && SaveFileID) {
@@ -250,18 +272,14 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
         if (writer_->writeInt32(0))
             completed = true;
         else
-            fail(beWriteArchive, archiveName);
+            fail(beWriteArchive, volumePath_);
     }
-    if (!toStream && volumeOut_) {
-        const QString volumeName = volumeOut_->target();
-        if (lastError_ == beWriteArchive)
-            discardVolume(); // its bytes did not all reach the disk: an older volume of that name stays
-        else if (!closeVolume()) { // a stopped backup keeps what it wrote, as before
+    if (!toStream) {
+        // Only a complete set replaces the previous archive; a failed, cancelled or killed backup leaves it.
+        if (completed && lastError_ == beNone && !(closeVolume() && commitVolumes()))
             completed = false;
-            fail(beWriteArchive, volumeName);
-        }
+        discardVolumes();
     }
-    volumeOut_.reset();
     writer_.reset();
     compressor_.reset();
     progress(QString(), 100);
@@ -272,7 +290,7 @@ bool TBackupFile::Backup(const QStringList &specifications, const QString &archi
 bool TBackupFile::storeEntry(QIODevice &source, const QByteArray &storedName, qint32 dosDateTime)
 {
     if (!writer_->writeString(storedName) || !writer_->writeInt32(dosDateTime)) {
-        fail(beWriteArchive, archiveName_);
+        fail(beWriteArchive, volumePath_);
         return false;
     }
     qint64 left = source.size();
@@ -291,7 +309,7 @@ bool TBackupFile::storeEntry(QIODevice &source, const QByteArray &storedName, qi
 void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
 {
     if (!writer_->writeBytes(archive::Signature())) {
-        fail(beWriteArchive, archiveName_);
+        fail(beWriteArchive, volumePath_);
         return;
     }
     const qint64 limit = MaxSize - archive::VolumeReserve;
@@ -321,7 +339,7 @@ void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
         else
             written = writer_->writeInt32(-qint32(got)) && writer_->writeBytes(block.source.constData(), got);
         if (!written) {
-            fail(beWriteArchive, archiveName_);
+            fail(beWriteArchive, volumePath_);
             return;
         }
         left -= got;
@@ -329,7 +347,7 @@ void TBackupFile::writeSegment(QIODevice &source, qint64 &left)
         progress(currentFile_);
     }
     if (!writer_->writeInt32(0))
-        fail(beWriteArchive, archiveName_);
+        fail(beWriteArchive, volumePath_);
 }
 
 void TBackupFile::readAhead(QIODevice &source, qint64 left)
@@ -359,15 +377,16 @@ void TBackupFile::readAhead(QIODevice &source, qint64 left)
 bool TBackupFile::changeVolume()
 {
     if (volume_ >= archive::MaxVolumes) {
-        fail(beTooManyVolumes, archiveName_);
+        fail(beTooManyVolumes, volumePath_);
         return false;
     }
     const int next = volume_ + 1;
-    if (!writer_->writeString(archive::VolumeChangeRecord(next)) || !closeVolume()) {
-        fail(beWriteArchive, volumeOut_ ? volumeOut_->target() : archiveName_);
-        discardVolume();
+    if (!writer_->writeString(archive::VolumeChangeRecord(next))) {
+        fail(beWriteArchive, volumePath_);
         return false;
     }
+    if (!closeVolume())
+        return false;
     volume_ = next;
     if (!askForDisk(next))
         return false;
@@ -381,27 +400,79 @@ bool TBackupFile::changeVolume()
 
 bool TBackupFile::openVolumeForWrite(const QString &path)
 {
-    volumeOut_ = std::make_unique<SafeFile>(path);
-    if (!volumeOut_->open(QIODevice::WriteOnly))
+    volumePath_ = path;
+    // A link is written through to the file it names; a FIFO, a device or a folder is never replaced.
+    QString file;
+    if (!ResolveWriteTarget(path, &file))
         return false;
-    writer_->reset(volumeOut_.get());
+    file = QFileInfo(file).absoluteFilePath();
+    if (volumeNames_.contains(file)) // two volumes that are one file would make a set that never restores
+        return false;
+    sweepLeftovers(QFileInfo(file).absolutePath(), VolumeTempTag);
+    volumeOut_ = std::make_unique<StagedFile>(file, VolumeTempTag);
+    if (!volumeOut_->open()) {
+        volumeOut_.reset();
+        return false;
+    }
+    volumeNames_.insert(file, path);
+    writer_->reset(&volumeOut_->file());
     return true;
 }
 
 bool TBackupFile::closeVolume()
 {
-    if (!volumeOut_ || !volumeOut_->isOpen())
+    if (!volumeOut_)
         return true;
+    const bool written = writer_->writeBytes(VolumeMark{setId_, volume_}.encoded()) && volumeOut_->finish();
     writer_->reset(nullptr);
-    return volumeOut_->commit();
+    if (!written) {
+        fail(beWriteArchive, volumePath_);
+        volumeOut_.reset();
+        return false;
+    }
+    writtenVolumes_.push_back(std::move(volumeOut_));
+    return !CommitEachVolume || commitVolumes();
 }
 
-void TBackupFile::discardVolume()
+bool TBackupFile::commitVolumes()
+{
+    // The last volume first and volume 1 last: until volume 1 is replaced a restore finds the previous set,
+    // and refuses by their marks the volumes of it already replaced.
+    StagedBatch batch;
+    for (auto it = writtenVolumes_.rbegin(); it != writtenVolumes_.rend(); ++it)
+        batch.add(std::move(*it));
+    writtenVolumes_.clear();
+    if (!batch.commit()) {
+        fail(beWriteArchive, volumeNames_.value(batch.failedTarget(), batch.failedTarget()));
+        return false;
+    }
+    if (CommitEachVolume)
+        return true;
+    // Further volumes of the previous set would only mislead: they are no part of the archive any more.
+    for (int k = volume_ + 1; k <= archive::MaxVolumes; ++k) {
+        const QByteArray stale = QFile::encodeName(VolumeName(archiveName_, k));
+        struct stat st;
+        if (::lstat(stale.constData(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(stale.constData()) != 0)
+            break;
+    }
+    return true;
+}
+
+void TBackupFile::discardVolumes()
 {
     if (writer_)
         writer_->reset(nullptr);
-    if (volumeOut_)
-        volumeOut_->discard();
+    volumeOut_.reset();
+    writtenVolumes_.clear();
+    volumeNames_.clear();
+}
+
+void TBackupFile::sweepLeftovers(const QString &folder, QLatin1String tag)
+{
+    if (swept_.contains(folder))
+        return;
+    swept_.insert(folder);
+    RemoveStagedLeftovers(folder, tag);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -409,10 +480,33 @@ void TBackupFile::discardVolume()
 
 bool TBackupFile::openVolumeForRead(const QString &path)
 {
-    volumeFile_ = std::make_unique<QFile>(path);
-    if (!volumeFile_->open(QIODevice::ReadOnly))
+    // A FIFO or a device is refused at once: one would block the open, the other read endlessly.
+    volumeFile_ = std::make_unique<QFile>();
+    if (!OpenRegularForReading(*volumeFile_, path))
         return false;
     reader_->reset(volumeFile_.get());
+    return true;
+}
+
+bool TBackupFile::openFirstVolume()
+{
+    firstMark_.reset();
+    if (isStream(archiveName_)) {
+        reader_->reset(Stream);
+        if (Stream && Stream->isReadable())
+            return true;
+        fail(beReadArchive, archiveName_);
+        return false;
+    }
+    if (!openVolumeForRead(archiveName_)) {
+        fail(beReadArchive, archiveName_);
+        return false;
+    }
+    firstMark_ = VolumeMark::readFrom(*volumeFile_);
+    if (firstMark_ && firstMark_->volume != 1) { // a later volume under the first one's name
+        fail(beForeignVolume, archiveName_);
+        return false;
+    }
     return true;
 }
 
@@ -433,6 +527,14 @@ bool TBackupFile::openNextVolume(int volume)
     } while (!QFileInfo::exists(path));
     if (!openVolumeForRead(path)) {
         fail(beReadArchive, path);
+        return false;
+    }
+    // Volumes of a marked set must carry its mark and their own number; volumes of an unmarked (older)
+    // archive carry none.
+    const std::optional<VolumeMark> mark = VolumeMark::readFrom(*volumeFile_);
+    const bool sameSet = firstMark_ ? mark && mark->setId == firstMark_->setId && mark->volume == volume : !mark;
+    if (!sameSet) {
+        fail(beForeignVolume, path);
         return false;
     }
     volume_ = volume;
@@ -500,8 +602,11 @@ bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint
     }
 }
 
-bool TBackupFile::decide(const QString &targetPath, qint32 storedDate) const
+bool TBackupFile::decide(const QString &targetPath, qint32 storedDate)
 {
+    // A name stored twice: the earlier copy is put in place first, so that the rule sees it.
+    if (restored_->contains(targetPath))
+        commitRestored();
     const QFileInfo info(targetPath);
     const bool exists = info.exists();
     const bool older = exists && DosDateTimeBefore(ToDosDateTime(info.lastModified()), storedDate);
@@ -544,46 +649,54 @@ bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, 
     }
 
     const QString folder = QFileInfo(targetPath).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir()) {
-        fail(beReadFile, targetPath);
-        return false;
+    if (!swept_.contains(folder)) { // a folder met before in this run exists already
+        QDir().mkpath(folder);
+        if (!QFileInfo(folder).isDir()) {
+            fail(beReadFile, targetPath);
+            return false;
+        }
+        sweepLeftovers(folder, RestoreTempTag);
     }
-    target.file.setFileName(NewSaveTempPath(targetPath));
-    if (!target.file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    target.staged = std::make_unique<StagedFile>(targetPath, RestoreTempTag);
+    if (!target.staged->open()) {
+        target.staged.reset();
         fail(beReadFile, targetPath);
         return false;
     }
     target.name = targetPath;
     target.storedDate = storedDate;
+    target.segmentEnded = false;
     return true;
 }
 
-void TBackupFile::finishTarget(RestoreTarget &target)
+void TBackupFile::finishTarget(RestoreTarget &target, bool whole)
 {
     if (!target.active())
         return;
-    if (continue_) {
-        ++fileCount_;
-        if (OnFileRestored)
-            OnFileRestored(target.name, target.file);
-        bool ok = target.file.flush();
-        const QDateTime date = FromDosDateTime(target.storedDate);
-        if (date.isValid())
-            target.file.setFileTime(date, QFileDevice::FileModificationTime);
-        target.file.close();
-        ok = ok && target.file.error() == QFileDevice::NoError;
-        if (!ok || !ReplaceWithSynced(target.file.fileName(), target.name))
-            fail(beReadFile, target.name);
-    } else {
-        // A stopped restore leaves what it wrote, unless writing the file itself failed: then the existing
-        // file stays as it was.
-        const bool written = target.file.flush();
-        target.file.close();
-        if (written && target.file.error() == QFileDevice::NoError && lastError_ != beReadFile)
-            ReplaceWithSynced(target.file.fileName(), target.name);
+    std::unique_ptr<StagedFile> staged = std::move(target.staged);
+    if (!whole || !continue_)
+        return; // a file cut short never replaces anything: its temporary goes with it
+    if (OnFileRestored)
+        OnFileRestored(target.name, staged->file());
+    if (!staged->finish()) {
+        fail(beReadFile, target.name);
+        return;
     }
-    QFile::remove(target.file.fileName()); // nothing when it replaced the target
+    const QDateTime date = FromDosDateTime(target.storedDate);
+    if (date.isValid())
+        staged->file().setFileTime(date, QFileDevice::FileModificationTime);
+    ++fileCount_;
+    restored_->add(std::move(staged));
+    if (restored_->count() >= RestoreBatchFiles || restored_->bytes() >= RestoreBatchBytes)
+        commitRestored();
+}
+
+bool TBackupFile::commitRestored()
+{
+    if (restored_->commit())
+        return true;
+    fail(beReadFile, restored_->failedTarget());
+    return false;
 }
 
 bool TBackupFile::Restore(const QString &archiveName, const QString &destination)
@@ -599,18 +712,10 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
     destination_ = destination;
     reader_ = std::make_unique<ArchiveReader>();
     expander_ = std::make_unique<BlockExpander>();
+    restored_ = std::make_unique<StagedBatch>();
     bool reachedEnd = false;
 
-    bool opened = false;
-    if (fromStream) {
-        opened = Stream && Stream->isReadable();
-        reader_->reset(Stream);
-    } else {
-        opened = openVolumeForRead(archiveName);
-    }
-    if (!opened)
-        fail(beReadArchive, archiveName);
-    else if (!readHeader())
+    if (openFirstVolume() && !readHeader())
         fail(beInvalidArchive, archiveName);
     fileCount_ = 0;
     bytesDone_ = 0;
@@ -624,7 +729,7 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
             break;
         }
         if (n == 0) {
-            finishTarget(target);
+            finishTarget(target, target.segmentEnded);
             reachedEnd = true;
             break;
         }
@@ -636,10 +741,10 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
             }
             if (!openNextVolume(next))
                 break;
-            readSegment(target.active() ? &target.file : nullptr, target.name);
+            target.segmentEnded = readSegment(target.device(), target.name);
             continue;
         }
-        finishTarget(target);
+        finishTarget(target, target.segmentEnded);
         qint32 storedDate = 0;
         if (!continue_ || !reader_->readInt32(storedDate)) {
             if (continue_)
@@ -650,9 +755,12 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
             beginTarget(target, DecodeWindows1252(name), storedDate);
         if (!continue_)
             break;
-        readSegment(target.active() ? &target.file : nullptr, target.name);
+        target.segmentEnded = readSegment(target.device(), target.name);
     }
-    finishTarget(target);
+    finishTarget(target, false);
+    // The files restored whole before a failure or a cancel are put in place too.
+    commitRestored();
+    restored_.reset();
 
     volumeFile_.reset();
     reader_.reset();
@@ -678,18 +786,10 @@ QString TBackupFile::Information(const QString &archiveName, QStringList *fileLi
     expander_ = std::make_unique<BlockExpander>();
     QString title;
 
-    bool opened = false;
-    if (fromStream) {
-        opened = Stream && Stream->isReadable();
-        reader_->reset(Stream);
-    } else {
-        opened = openVolumeForRead(archiveName);
-    }
-    if (!opened) {
-        fail(beReadArchive, archiveName);
-    } else if (!readHeader()) {
+    const bool opened = openFirstVolume(); // a failure is recorded there
+    if (opened && !readHeader()) {
         fail(beInvalidArchive, archiveName);
-    } else {
+    } else if (opened) {
         title = BackupTitle;
         qint32 n = 0;
         QByteArray name;

@@ -2,14 +2,19 @@
 
 #include "BackupTypes.h"
 #include "BlockCodec.h"
+#include "VolumeMark.h"
 
 #include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <functional>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tav {
 
@@ -17,7 +22,8 @@ class ArchiveReader;
 class ArchiveWriter;
 class BlockCompressor;
 class BlockExpander;
-class SafeFile;
+class StagedBatch;
+class StagedFile;
 struct SelectedFile;
 
 // The backup archive component. It packs files into an archive of one or more volumes, compressing the data
@@ -30,6 +36,10 @@ struct SelectedFile;
 //   segment:       "EC2\0"; blocks (n > 0: one zlib stream of n bytes; n < 0: -n raw bytes); int32 0
 //   volume change: the string "NEXT:DISK" + three digits, after a segment whose file goes on in that volume;
 //                  the next volume starts with the file's continuing segment.
+//
+// Every volume is written under a temporary name and ends with a mark of its set (see VolumeMark): the whole set
+// replaces the previous archive only once it is complete, and a restore refuses a volume of another set.
+// Restored files are written under temporary names and put in place in batches, each file only when whole.
 //
 // Errors are recorded by code and reported once when the operation ends: through OnError when set,
 // otherwise in an error box. Operations run synchronously; pending events are processed after every block
@@ -62,6 +72,10 @@ public:
     bool SaveFileID = false;                  // write the file list entry first
     bool BackupFullPath = false;              // store absolute paths
     QIODevice *Stream = nullptr;              // the archive when its name is StreamName
+    // For volumes on media swapped between them (diskettes): each volume replaces its file as soon as it is
+    // full, since the medium of the earlier ones is gone by the end. Otherwise the whole set replaces the
+    // previous one only when it is complete.
+    bool CommitEachVolume = false;
 
     // Events.
     ProgressEvent OnProgress;                 // proceed = false cancels
@@ -110,22 +124,33 @@ private:
     void readAhead(QIODevice &source, qint64 left); // the next batch of blocks of the file, compressed
     bool changeVolume();
     bool openVolumeForWrite(const QString &path);
-    bool closeVolume();   // commits the volume written; false when it could not be made whole
-    void discardVolume(); // a backup that did not complete leaves an older volume of that name as it was
+    bool closeVolume();     // ends the volume with its mark; false when it could not be written whole
+    bool commitVolumes();   // the complete set replaces the previous one
+    void discardVolumes();  // a backup that did not complete leaves the previous archive as it was
+    void sweepLeftovers(const QString &folder, QLatin1String tag);
 
     // Restore and information.
     bool openVolumeForRead(const QString &path);
+    bool openFirstVolume();
     bool openNextVolume(int volume);
     bool readHeader();
     bool readSegment(QIODevice *target, const QString &targetName, qint64 limit = -1);
     bool beginTarget(RestoreTarget &target, const QString &storedName, qint32 storedDate);
-    void finishTarget(RestoreTarget &target);
-    bool decide(const QString &targetPath, qint32 storedDate) const;
+    void finishTarget(RestoreTarget &target, bool whole);
+    bool commitRestored();
+    bool decide(const QString &targetPath, qint32 storedDate);
 
     QString archiveName_;
     QString destination_;
     std::unique_ptr<QFile> volumeFile_;      // the volume being read
-    std::unique_ptr<SafeFile> volumeOut_;    // the volume being written: replaces its file when complete
+    QString volumePath_;                     // the volume being written, as named to the user
+    std::unique_ptr<StagedFile> volumeOut_;  // the volume being written, under a temporary name
+    std::vector<std::unique_ptr<StagedFile>> writtenVolumes_; // complete volumes waiting for the end of the set
+    QHash<QString, QString> volumeNames_;    // file each volume replaces -> its volume name
+    QByteArray setId_;
+    std::optional<VolumeMark> firstMark_;    // volume 1's mark when reading (none in older archives)
+    std::unique_ptr<StagedBatch> restored_;  // whole restored files waiting to be put in place
+    QSet<QString> swept_;                    // folders whose leftovers this run has removed
     std::unique_ptr<ArchiveWriter> writer_;
     std::unique_ptr<ArchiveReader> reader_;
     std::unique_ptr<BlockCompressor> compressor_;

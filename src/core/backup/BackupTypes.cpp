@@ -27,6 +27,8 @@ QString BackupErrorText(int code)
         return QStringLiteral("Excedido o número máximo de volumes (999)");
     case beUnsafeName:
         return QStringLiteral("Nome de ficheiro inválido no arquivo");
+    case beForeignVolume:
+        return QStringLiteral("O volume pertence a outra cópia de segurança");
     default:
         return QString();
     }

@@ -27,6 +27,7 @@ enum TBackupError {
     beVolumeTooSmall = 8,    // MaxSize leaves no room for a block after the volume reserve
     beTooManyVolumes = 9,    // the volume-change record has three digits: 999 volumes at most
     beUnsafeName = 10,       // a stored name would leave the destination folder
+    beForeignVolume = 11,    // a further volume belongs to another backup than volume 1
 };
 
 QString BackupErrorText(int code);

@@ -62,6 +62,8 @@ int syncFd(int fd)
 
 void SetSaveFaultHook(SaveFaultHook hook) { faultHook() = std::move(hook); }
 
+int InjectedSaveFault(SaveStep step, const QString &target) { return injected(step, target); }
+
 bool IsSaveLeftoverName(const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^.+\\.tavsave-[A-Za-z0-9]{6}(-journal)?$"));

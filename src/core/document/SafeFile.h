@@ -18,6 +18,8 @@ enum class SaveStep { Create, Write, Sync, Close, Rename };
 // Returns an errno value to make the step fail, or 0 to let it run. An empty hook turns injection off.
 using SaveFaultHook = std::function<int(SaveStep step, const QString &target)>;
 void SetSaveFaultHook(SaveFaultHook hook);
+// The errno value the hook forces for this step of writing target, or 0 (for writers beside SafeFile).
+int InjectedSaveFault(SaveStep step, const QString &target);
 
 // Temporary files are named target + ".tavsave-" + six letters or digits (SQLite's "-journal" beside one
 // is also ours). Nothing else in a folder ever matches.
