@@ -200,6 +200,10 @@ QStringList HiddenFields(QWidget &window)
     QStringList problems;
     const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
     const QRect screen = window.screen()->availableGeometry();
+    // A page scrolls up and down; only the subjects' columns of a form scroll sideways.
+    if (auto *page = window.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        page && page->horizontalScrollBar()->maximum() > 0)
+        problems << QStringLiteral("%1: the page scrolls sideways by %2 pixels").arg(title).arg(page->horizontalScrollBar()->maximum());
     for (QWidget *field : window.findChildren<QWidget *>()) {
         if (!IsField(field) || field->window() != &window || !field->isVisibleTo(&window) || !field->isEnabled()
             || field->focusPolicy() == Qt::NoFocus)
@@ -601,7 +605,7 @@ private slots:
         }
         for (const QString &p : problems)
             qWarning("%s", qPrintable(p));
-        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 fields cannot be seen").arg(problems.size())));
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));
         main->setSaveDialog([] { return true; });
         main->close();
     }

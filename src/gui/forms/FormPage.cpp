@@ -77,9 +77,12 @@ void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int to
         const auto *annex = qobject_cast<const AnnexForm *>(form);
         if (annex && annex->kind() == AnnexForm::Kind::PerSubject)
             top = std::max(top, host.subjectStripBottom());
-        const QWidget *framed = form->isVisible() || !form->parentWidget() ? form : form->parentWidget()->window();
-        const int frame = framed->frameGeometry().height() - framed->height();
-        const int maxWidth = area.width() - 10;
+        int frame = form->frameGeometry().height() - form->height();
+        if (frame <= 0 && form->parentWidget()) {
+            const QWidget *main = form->parentWidget()->window();
+            frame = main->frameGeometry().height() - main->height();
+        }
+        const int maxWidth = area.width() - 4; // a few pixels of the main window show at each side
         const int maxHeight = area.bottom() + 1 - top - frame - topOffset - 10;
         // A scroll bar in one direction takes room from the other.
         if (height > maxHeight)
