@@ -4,6 +4,7 @@
 #include "FileDialogs.h"
 #include "backup/BackupCommandForm.h"
 #include "import/ImportDialogs.h"
+#include "annex/WheelGuard.h"
 #include "forms/ReturnForms.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "GuiMessages.h"
@@ -36,6 +37,7 @@ HouseholdsListWindow *AppStartup::householdsList() const
 bool AppStartup::run(QSize screenSize)
 {
     InstallQtTranslations(); // Qt's own dialogs speak Portuguese too
+    GuardWheelOfUnfocusedFields();
     Settings &settings = Settings::instance();
     MigrateFromFamily(settings);
     const QString programVersion = FileVersion();

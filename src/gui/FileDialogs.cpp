@@ -12,6 +12,25 @@
 
 namespace tav {
 
+namespace {
+
+// Mistakes of Qt's own Portuguese catalogues, put right; installed after them, so it is asked first.
+class TranslationCorrections : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QFileDialog") == 0 && qstrcmp(sourceText, "Files of type:") == 0)
+            return QStringLiteral("Ficheiros do tipo:");
+        return QString();
+    }
+};
+
+} // namespace
+
 bool InstallQtTranslations()
 {
     static bool installed = false;
@@ -28,6 +47,8 @@ bool InstallQtTranslations()
         else
             delete translator;
     }
+    if (installed)
+        QCoreApplication::installTranslator(new TranslationCorrections(QCoreApplication::instance()));
     return installed;
 }
 

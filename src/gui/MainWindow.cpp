@@ -643,6 +643,12 @@ void TFMain::refreshDataButtons()
     }
 }
 
+void TFMain::returnChanged()
+{
+    refreshDataButtons();
+    refreshTaxDisplay();
+}
+
 void TFMain::refreshTaxDisplay()
 {
     if (data_ && data_->documentOpen()) {

@@ -102,6 +102,9 @@ public:
     double lastResult() const { return lastResult_; }
     void refreshTaxDisplay();
     void refreshDataButtons();
+    // The open return changed under the cover page (parts of it erased): the annex buttons and the tax shown
+    // are computed again from the document.
+    void returnChanged();
     void calculate();
     void tracedCalculation();
     // "&Imprimir Declaração e Anexos": the print dialog over the hidden cover page.

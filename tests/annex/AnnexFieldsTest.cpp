@@ -117,13 +117,23 @@ TEST(AnnexFields, ControlSumsFollowTheDeltaRuleAndRecompute)
 {
     ControlSums sums;
     sums.set(1, 100);
-    sums.enter(0);
-    EXPECT_DOUBLE_EQ(sums.leave(1, 50), 150);
-    sums.enter(50);
-    EXPECT_DOUBLE_EQ(sums.leave(1, 20.1), 120.1);
-    sums.enter(20.1);
-    EXPECT_DOUBLE_EQ(sums.leave(1, 20.1), 120.1) << "leaving unchanged keeps the sum";
+    sums.count("a", 100);
+    sums.count("b", 0);
+    EXPECT_DOUBLE_EQ(sums.leave(1, "b", 50), 150);
+    EXPECT_DOUBLE_EQ(sums.leave(1, "b", 20.1), 120.1);
+    EXPECT_DOUBLE_EQ(sums.leave(1, "b", 20.1), 120.1) << "leaving unchanged keeps the sum";
     EXPECT_DOUBLE_EQ(sums.value(2), 0);
+
+    // Each amount takes back what it counted itself, whichever field was entered last: a field left without
+    // being entered (a message took the focus in between) does not take back another field's amount.
+    ControlSums lines;
+    lines.set(1, 0);
+    lines.count("line1", 0);
+    lines.count("line2", 0);
+    EXPECT_DOUBLE_EQ(lines.leave(1, "line1", 100), 100);
+    EXPECT_DOUBLE_EQ(lines.leave(1, "line2", 50), 150);
+    EXPECT_DOUBLE_EQ(lines.leave(1, "line2", 50), 150);
+    EXPECT_DOUBLE_EQ(lines.leave(1, "line3", 45), 195) << "an amount not counted before counts from 0";
 
     // From scratch: group 1 = 100 + 20.1; group 2 had a stale value; group 3 has no amounts.
     sums.set(2, 999);

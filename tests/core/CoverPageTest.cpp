@@ -85,6 +85,24 @@ TEST(CoverPageTest, LoadTakesSubjectAFromTheListAndValidatesTheYear)
     EXPECT_EQ(out.readString("Agregado", "Ano"), QString("2001"));
 }
 
+// Another program's exchange file may hold names in lower case: the cover page shows them, and writes them back,
+// upper case, as it does every name.
+TEST(CoverPageTest, NamesShowUpperCase)
+{
+    IniFile doc;
+    doc.writeString("Agregado", "Nome_B", QString::fromUtf8("rui conceição"));
+    doc.writeString("Agregado", "NFC_B", "123456789");
+    doc.writeString("Agregado", "Nome_C", "Filho");
+    const CoverPageData cover = LoadCoverPage(doc, "111111111", "ana silva");
+    EXPECT_EQ(cover.subject(QLatin1Char('A')).name, QString("ANA SILVA"));
+    EXPECT_EQ(cover.subject(QLatin1Char('B')).name, QString::fromUtf8("RUI CONCEIÇÃO"));
+    EXPECT_EQ(cover.subject(QLatin1Char('C')).name, QString("FILHO"));
+    IniFile out;
+    StoreCoverPage(out, cover);
+    EXPECT_EQ(out.readString("Agregado", "Nome_SujA"), QString("ANA SILVA"));
+    EXPECT_EQ(out.readString("Agregado", "Nome_B"), QString::fromUtf8("RUI CONCEIÇÃO"));
+}
+
 TEST(SimulationsTest, NamesAndChoices)
 {
     for (QChar c : QString::fromUtf8("!\"#$%&'*/:;<>?@[\\]{|}£§«»"))

@@ -146,6 +146,37 @@ TEST(DataDeletionTest, BoxesAreOfferedOnlyForPartsHoldingData)
     EXPECT_EQ(offered, QStringList({"B1A"}));
 }
 
+// What a calculation or a form opened and closed unchanged leaves behind is not data to offer: a section counts
+// only with a non-zero amount, a text or a set flag.
+TEST(DataDeletionTest, ASectionOfZerosIsNotOffered)
+{
+    const struct {
+        const char *section;
+        const char *keys;
+        bool offered;
+    } cases[] = {
+        {"Anexo-H", "403Tit1=\r\n403Val1=0\r\n906Val=0,00\r\nDados5=0\r\n", false},
+        {"Anexo-H", "403Tit1=\r\n403Val1=0,01\r\n", true},
+        {"Anexo-H", "1Tit=A-123456789\r\n1Val=0\r\n", true},
+        {"Anexo-H", "Dados7=1\r\n", true},
+        {"Capitais", "Dados=0\r\nE1=0\r\n", false},
+        {"Capitais", "E1=-3,5\r\n", true},
+        {"JA", "20_Ent=\r\n20_Nat=-5\r\n20_Valor=0\r\nTot_Valor=0\r\nDados=0\r\n", false},
+        {"JA", "20_Nat=-4\r\n", true},
+        {"B1A", "Data Cessacao=0\r\nNIPC=\r\n", false},
+        {"B1A", "Data Cessacao=37000\r\n", true},
+    };
+    for (const auto &c : cases) {
+        IniFile d;
+        d.parse(QStringLiteral("[%1]\r\n%2").arg(c.section, c.keys).toLatin1());
+        bool offered = false;
+        for (const DeletionBox &box : DeletionBoxes())
+            if (box.testSection == c.section)
+                offered = DeletionAvailable(d, box);
+        EXPECT_EQ(offered, c.offered) << c.section << ": " << c.keys;
+    }
+}
+
 TEST(DataDeletionTest, TheTableNamesEveryPartOnce)
 {
     QStringList sections, names;

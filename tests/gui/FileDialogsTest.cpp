@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +34,18 @@ class FileDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt's Portuguese catalogue spells the file type caption "FIcheiros do tipo:".
+    void theFileTypeCaptionIsSpeltRight()
+    {
+        if (!InstallQtTranslations())
+            QSKIP("Qt's Portuguese catalogues are not installed");
+        QFileDialog dialog(nullptr, "Guardar", QDir::tempPath(), "PDF (*.pdf)");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *caption = dialog.findChild<QLabel *>("fileTypeLabel");
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("Ficheiros do tipo:"));
+    }
+
     void pdfNamesGetTheirExtension_data()
     {
         QTest::addColumn<QString>("typed");

@@ -41,6 +41,10 @@
 #include "TestSupport.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -159,6 +163,64 @@ DialogScript Checked(QStringList &problems, QStringList &seen)
         problems << Problems(dialog);
         return int(QDialog::Rejected);
     };
+}
+
+// Whether a control is a field the user types or chooses in (the editors inside a spin box or a drop-down list
+// are their field's).
+bool IsField(const QWidget *w)
+{
+    if (qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
+        || qobject_cast<const QRadioButton *>(w))
+        return true;
+    const QWidget *parent = w->parentWidget();
+    return qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
+}
+
+// Scrolls the area so that the whole field is in its viewport, as far as the area can scroll.
+void ScrollToWhole(QScrollArea &area, QWidget &field)
+{
+    const QRect r(field.mapTo(area.widget(), QPoint(0, 0)), field.size());
+    const QSize viewport = area.viewport()->size();
+    QScrollBar *h = area.horizontalScrollBar();
+    QScrollBar *v = area.verticalScrollBar();
+    if (r.right() >= h->value() + viewport.width())
+        h->setValue(r.right() + 1 - viewport.width());
+    if (r.left() < h->value())
+        h->setValue(r.left());
+    if (r.bottom() >= v->value() + viewport.height())
+        v->setValue(r.bottom() + 1 - viewport.height());
+    if (r.top() < v->value())
+        v->setValue(r.top());
+}
+
+// The fields of a window that cannot be seen when they have the focus: given the focus, and scrolled to by every
+// scrolling area around them, each must lie wholly in sight on the screen.
+QStringList HiddenFields(QWidget &window)
+{
+    QStringList problems;
+    const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+    const QRect screen = window.screen()->availableGeometry();
+    // A page scrolls up and down; only the subjects' columns of a form scroll sideways.
+    if (auto *page = window.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        page && page->horizontalScrollBar()->maximum() > 0)
+        problems << QStringLiteral("%1: the page scrolls sideways by %2 pixels").arg(title).arg(page->horizontalScrollBar()->maximum());
+    for (QWidget *field : window.findChildren<QWidget *>()) {
+        if (!IsField(field) || field->window() != &window || !field->isVisibleTo(&window) || !field->isEnabled()
+            || field->focusPolicy() == Qt::NoFocus)
+            continue;
+        field->setFocus(Qt::TabFocusReason);
+        for (QWidget *p = field->parentWidget(); p && p != &window; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                ScrollToWhole(*area, *field);
+        QCoreApplication::processEvents();
+        const QRect global(field->mapToGlobal(QPoint(0, 0)), field->size());
+        if (field->visibleRegion().boundingRect() != field->rect() || !screen.contains(global))
+            problems << QStringLiteral("%1: field %2 cannot be seen (%3 of %4x%5 in sight)")
+                            .arg(title, field->objectName(), QString::number(field->visibleRegion().boundingRect().width()))
+                            .arg(field->width())
+                            .arg(field->height());
+    }
+    return problems;
 }
 
 } // namespace
@@ -476,6 +538,74 @@ private slots:
 
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QVERIFY(seen.size() >= 7);
+        main->setSaveDialog([] { return true; });
+        main->close();
+    }
+
+    // Every field of every entry form and quadro page can be brought into sight: none lies beyond its page or
+    // the screen where no scrolling reaches it.
+    void everyFieldCanBeSeenWhenItHasTheFocus()
+    {
+        AppStartup startup;
+        QVERIFY(startup.run());
+        TFMain *main = startup.mainWindow();
+        QVERIFY(openHousehold(startup));
+        QStringList problems;
+        auto form = [main](const char *className) -> QWidget * {
+            for (AnnexForm *f : main->findChildren<AnnexForm *>())
+                if (f->isVisible() && f->inherits(className))
+                    return f;
+            return nullptr;
+        };
+        for (const char *button : {"btnInfoAgreg", "sbtnDed", "sbtnA", "sbtnE", "sbtnF", "btnCatJA"}) {
+            main->coverPage()->findChild<QPushButton *>(button)->click();
+            QCoreApplication::processEvents();
+            QWidget *opened = form("tav::AnnexForm");
+            QVERIFY2(opened, button);
+            problems << HiddenFields(*opened);
+            CloseForm(*opened);
+        }
+        const struct {
+            const char *button;
+            const char *menu;
+            std::vector<const char *> pages;
+        } menus[] = {{"sbtnG", "tav::TFAnexoG", {"btnMenu4e5", "btnMenu6e7", "btnMenu8", "btnMenu9", "btnMenu10e11"}},
+                     {"sbtnH", "tav::TFAnexoH", {"btnMenu4", "btnMenu5", "btnMenu6", "btnMenu7", "btnMenu8", "btnMenu9", "btnMenu7A"}}};
+        for (const auto &m : menus) {
+            main->coverPage()->findChild<QPushButton *>(m.button)->click();
+            QCoreApplication::processEvents();
+            QWidget *menu = form(m.menu);
+            QVERIFY2(menu, m.menu);
+            problems << HiddenFields(*menu);
+            for (const char *button : m.pages) {
+                QWidget *page = OpenMenuPage(*main, *menu, button);
+                QVERIFY2(page, button);
+                problems << HiddenFields(*page);
+                CloseForm(*page);
+            }
+            CloseForm(*menu);
+        }
+        for (const char *button : {"btnCatBA", "btnOrgBA", "btnCatDA"}) {
+            main->coverPage()->findChild<QPushButton *>(button)->click();
+            QCoreApplication::processEvents();
+            auto *annex = main->findChild<BusinessAnnexForm *>();
+            QVERIFY2(annex, button);
+            annex->activityButton(2)->click();
+            QCoreApplication::processEvents();
+            problems << HiddenFields(*annex);
+            for (int n = 1; QPushButton *pageButton = annex->pageButton(n); ++n) {
+                pageButton->click();
+                QCoreApplication::processEvents();
+                for (BusinessQuadroPage *page : main->findChildren<BusinessQuadroPage *>()) {
+                    problems << HiddenFields(*page);
+                    CloseForm(*page);
+                }
+            }
+            CloseForm(*annex);
+        }
+        for (const QString &p : problems)
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));
         main->setSaveDialog([] { return true; });
         main->close();
     }

@@ -131,11 +131,13 @@ double ControlSums::value(int group) const
     return it == sums_.end() ? 0.0 : it->second;
 }
 
-double ControlSums::leave(int group, double newValue)
+double ControlSums::leave(int group, const QString &field, double newValue)
 {
-    const double sum = Round2(value(group) - remembered_ + newValue);
+    const auto it = counted_.find(field);
+    const double remembered = it == counted_.end() ? 0.0 : it->second;
+    const double sum = Round2(value(group) - remembered + newValue);
     sums_[group] = sum;
-    remembered_ = newValue;
+    counted_[field] = newValue;
     return sum;
 }
 

@@ -105,21 +105,24 @@ std::vector<FieldSpec> SubjectColumns(const std::vector<FieldSpec> &rows, const 
                                       bool withSumGroups = true);
 int SubjectColumnNumber(QChar subject); // A=1 .. E=5, 0 for anything else
 
-// The arithmetic of control sums. A field's value is remembered when it gets the focus; when it loses it,
-// the sum becomes sum - remembered + new value.
+// The arithmetic of control sums, the delta rule: the sum remembers the value it counts for each amount (its
+// value when loaded, or when it was last left); when an amount is left, the sum becomes sum - remembered + new
+// value. Remembered per amount, never as "the last field entered", the sum stays right when a field is left
+// without having been entered (a message box took the focus in between) or is left twice.
 class ControlSums {
 public:
     void set(int group, double value) { sums_[group] = value; }
     double value(int group) const;
-    void enter(double value) { remembered_ = value; }
-    // Applies the delta rule to the group and returns the new sum.
-    double leave(int group, double newValue);
+    // The value the sum counts for an amount.
+    void count(const QString &field, double value) { counted_[field] = value; }
+    // Applies the delta rule to the group for an amount that is left and returns the new sum.
+    double leave(int group, const QString &field, double newValue);
     // Recomputes every group from scratch from (group, value) pairs; returns the groups whose sum changed.
     std::vector<int> recompute(const std::vector<std::pair<int, double>> &amounts, const std::vector<int> &groups);
 
 private:
     std::map<int, double> sums_;
-    double remembered_ = 0;
+    std::map<QString, double> counted_;
 };
 
 } // namespace tav

@@ -71,15 +71,33 @@ const QVector<DeletionBox> &DeletionBoxes()
     return boxes;
 }
 
+bool ValueHoldsData(const QString &key, const QString &value)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return false;
+    double number = 0;
+    if (!ParseFloat(text, &number))
+        return true; // a text
+    // An Annex J row without a nature stores -5 there.
+    if (number == -5 && key.endsWith(QLatin1String("_Nat"), Qt::CaseInsensitive))
+        return false;
+    return number != 0; // an amount, a date or a flag
+}
+
 bool DeletionAvailable(const IniFile &document, const DeletionBox &box)
 {
-    if (box.rule != DeletionRule::AnnexG)
-        return document.sectionExists(box.testSection);
-    // The G1 flags stay in "Anexo-G" when Annex G is erased: alone they are no Annex G data to offer.
+    // A section that only holds zeros, empty texts and cleared flags (as the calculation and an entry form
+    // opened and closed unchanged leave behind) has nothing to erase.
     const QStringList keys = document.readSection(box.testSection);
-    for (const QString &key : keys)
-        if (key.compare(SharesFlag, Qt::CaseInsensitive) != 0 && key.compare(SharesDataFlag, Qt::CaseInsensitive) != 0)
+    for (const QString &key : keys) {
+        // The G1 flags stay in "Anexo-G" when Annex G is erased: alone they are no Annex G data to offer.
+        if (box.rule == DeletionRule::AnnexG
+            && (key.compare(SharesFlag, Qt::CaseInsensitive) == 0 || key.compare(SharesDataFlag, Qt::CaseInsensitive) == 0))
+            continue;
+        if (ValueHoldsData(key, document.readString(box.testSection, key)))
             return true;
+    }
     return false;
 }
 

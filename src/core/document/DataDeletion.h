@@ -31,7 +31,9 @@ struct DeletionBox {
 
 const QVector<DeletionBox> &DeletionBoxes();
 
-// Whether the box has anything to erase in document.
+// Whether a value of the document is data: a text, or a number (amount, date, flag) other than 0.
+bool ValueHoldsData(const QString &key, const QString &value);
+// Whether the box has anything to erase in document: its section holds a value that is data.
 bool DeletionAvailable(const IniFile &document, const DeletionBox &box);
 
 // Erases what the checked boxes stand for, in table order (checked: one flag a box of DeletionBoxes(), missing

@@ -60,12 +60,13 @@ CoverPageData LoadCoverPage(const IniFile &document, const QString &nifA, const 
     for (const char *p = SubjectLetters; *p; ++p) {
         const QChar letter = QLatin1Char(*p);
         CoverSubject &s = cover.subject(letter);
+        // Names are upper case on the cover page, also those another program wrote in lower case.
         if (letter == QLatin1Char('A')) {
             s.nif = nifA;
-            s.name = nameA;
+            s.name = nameA.toUpper();
         } else {
             s.nif = document.readString(section::Household, NifKey(letter));
-            s.name = document.readString(section::Household, NameKey(letter));
+            s.name = document.readString(section::Household, NameKey(letter)).toUpper();
         }
         const int disability = document.readInteger(section::Household, DisabilityKey(letter));
         s.disability = disability >= 0 && disability <= 2 ? disability : -1;

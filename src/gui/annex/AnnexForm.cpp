@@ -1,6 +1,7 @@
 #include "AnnexForm.h"
 
 #include "AnnexHost.h"
+#include "WheelGuard.h"
 #include "document/IniFile.h"
 
 #include <QAbstractButton>
@@ -47,6 +48,7 @@ AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
     : QWidget(host.hostWindow(), Qt::Tool), host_(host), kind_(kind), menu_(menu)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    GuardWheelOfUnfocusedFields();
     binder_ = new FieldBinder(this, host_);
     if (kind_ == Kind::PerSubject) {
         subject_ = host_.currentSubject();
@@ -58,6 +60,9 @@ AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
     } else {
         host_.hideCover();
     }
+    // Whose annex it is: the subject strip stands above every per-subject form.
+    if (kind_ == Kind::PerSubject)
+        host_.showSubjectStrip();
 }
 
 AnnexForm::~AnnexForm()

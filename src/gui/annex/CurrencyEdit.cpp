@@ -1,5 +1,6 @@
 #include "CurrencyEdit.h"
 
+#include "text/Money.h"
 #include "text/Rounding.h"
 
 #include <QApplication>
@@ -153,14 +154,24 @@ void TNFCurrencyEdit::showValue()
 
 double TNFCurrencyEdit::value() const
 {
+    if (exact_)
+        return currency_ == Currency::Euro ? value_ : exactEuros();
     return currency_ == Currency::Euro ? Round2(value_) : EscudosToEuros(value_);
+}
+
+double TNFCurrencyEdit::exactEuros() const
+{
+    // Switching to escudos and back without typing gives the euros back as they were.
+    return value_ == escudosAtSwitch_ ? eurosAtSwitch_ : value_ / EscudosPerEuro;
 }
 
 void TNFCurrencyEdit::setValue(double euros)
 {
     const double before = value();
-    const double rounded = Round2(euros);
+    const double rounded = exact_ ? euros : Round2(euros);
     value_ = currency_ == Currency::Euro ? rounded : EurosToEscudos(rounded);
+    eurosAtSwitch_ = rounded;
+    escudosAtSwitch_ = value_;
     showValue();
     if (rounded != before)
         emit changed();
@@ -205,7 +216,13 @@ void TNFCurrencyEdit::setCurrency(Currency currency)
         return;
     switching_ = true;
     commitText();
-    value_ = currency == Currency::Escudo ? EurosToEscudos(value_) : EscudosToEuros(value_);
+    if (currency == Currency::Escudo) {
+        eurosAtSwitch_ = value_;
+        value_ = EurosToEscudos(value_);
+        escudosAtSwitch_ = value_;
+    } else {
+        value_ = exact_ ? exactEuros() : EscudosToEuros(value_);
+    }
     currency_ = currency;
     showValue();
     updateIndicator();

@@ -44,6 +44,9 @@ public:
     // The value in euros, rounded to cents (converted from the escudos shown while the field is in escudos).
     double value() const;
     void setValue(double euros);
+    // Keeps the exact euro value of an amount typed in escudos (100 000$ is 498,797… euros), and takes a value
+    // set from outside unrounded; it still shows with two decimals.
+    void setExactEuros(bool exact) { exact_ = exact; }
     void clear();
 
     Currency currency() const { return currency_; }
@@ -94,11 +97,15 @@ private:
     void placeIndicator();
     void updateIndicator();
     QString formatted() const;
+    double exactEuros() const;   // the escudos shown as exact euros
 
     double value_ = 0;           // in the currency shown
     Currency currency_ = Currency::Euro;
     bool canChangeMoeda_ = true;
     bool parentheses_ = false;
+    bool exact_ = false;
+    double eurosAtSwitch_ = 0;   // the exact euros switched to escudos, given back while the escudos stay unchanged
+    double escudosAtSwitch_ = 0;
     bool switching_ = false;
     QLabel *indicator_ = nullptr;
     double lowest_;

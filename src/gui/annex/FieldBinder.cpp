@@ -369,8 +369,10 @@ bool FieldBinder::recomputeSums()
     }
     std::vector<std::pair<int, double>> amounts;
     for (const FieldSpec &f : fields_) {
-        if (f.sumGroup != 0)
+        if (f.sumGroup != 0) {
             amounts.emplace_back(f.sumGroup, value(f.control).toDouble());
+            sumTracker_.count(f.control, amounts.back().second);
+        }
     }
     const std::vector<int> changed = sumTracker_.recompute(amounts, groups);
     bool marks = false;
@@ -467,7 +469,8 @@ void FieldBinder::commitField(QWidget *focused)
     for (const SumSpec &s : sums_) {
         if (s.group == f->sumGroup) {
             sumTracker_.set(s.group, value(s.control).toDouble());
-            writeControl(control(s.control), EntryType::Amount, sumTracker_.leave(s.group, readControl(focused, f->type).toDouble()));
+            writeControl(control(s.control), EntryType::Amount,
+                         sumTracker_.leave(s.group, f->control, readControl(focused, f->type).toDouble()));
         }
     }
 }
@@ -492,10 +495,8 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         if (const FieldSpec *f = fieldOf(w)) {
-            if (f->sumGroup != 0) {
-                sumTracker_.enter(readControl(w, f->type).toDouble());
+            if (f->sumGroup != 0)
                 limitToSum(w, f->sumGroup);
-            }
             emit fieldEntered(f->control);
         }
     } else if (event->type() == QEvent::FocusOut) {

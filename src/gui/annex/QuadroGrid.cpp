@@ -64,6 +64,9 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
         if (row.maxLength > 0) {
             edit->setMaxLength(row.maxLength);
             edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2 / 3 * std::min(row.maxLength, 40) + 16);
+            // A short code (a year, a taxpayer number) is no wider than what it holds.
+            if (row.maxLength <= 12)
+                edit->setMaximumWidth(edit->minimumWidth());
         }
         return edit;
     }
@@ -159,7 +162,8 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
         left->addWidget(l, groupStart, GroupColumn, endLine - groupStart, 1);
     };
 
-    for (const QuadroRow &row : quadro.rows) {
+    for (size_t index = 0; index < quadro.rows.size(); ++index) {
+        const QuadroRow &row = quadro.rows[index];
         if (row.kind == QuadroRow::Kind::Heading) {
             closeGroup(line);
             group.clear();
@@ -192,11 +196,18 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
             if (!row.box.isEmpty())
                 left->addWidget(BoxNumber(row.box, captions), at, BoxColumn);
         }
+        // A text alone on its line (a name, a taxpayer number) takes the room to the right of its line instead of
+        // widening the editor column that the boxes of other lines share.
+        const bool lastOnLine = index + 1 == quadro.rows.size() || !quadro.rows[index + 1].sameLine;
+        const bool spans = !perColumn && !onPreviousLine && lastOnLine && row.type == EntryType::Text;
         for (int c = 0; c < columns.size(); ++c) {
             const QChar subject = perColumn ? columns[c] : formSubject;
             QWidget *editor = MakeEditor(row, editors);
             editor->setObjectName(ForSubject(row.controlName(), subject));
-            right->addWidget(editor, at, column + c);
+            if (spans)
+                right->addWidget(editor, at, column + c, 1, -1, Qt::AlignLeft);
+            else
+                right->addWidget(editor, at, column + c);
             rowHeight = std::max(rowHeight, editor->sizeHint().height());
         }
         nextColumnOnLine = column + int(columns.size());

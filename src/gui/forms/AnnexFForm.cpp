@@ -107,10 +107,21 @@ QWidget *TFAnexoF::buildList(QWidget *parent)
     tblPrediais_->setSelectionMode(QAbstractItemView::SingleSelection);
     tblPrediais_->verticalHeader()->hide();
     const int charWidth = tblPrediais_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // Each column shows its heading and what it holds whole (the kinds of property by their names).
+    int widestType = 0;
+    for (const PropertyType &t : PropertyTypes())
+        widestType = std::max(widestType, tblPrediais_->fontMetrics().horizontalAdvance(t.caption));
+    const QFontMetrics headingMetrics(tblPrediais_->horizontalHeader()->font());
     int width = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        tblPrediais_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(Columns[c].heading)));
-        tblPrediais_->setColumnWidth(c, charWidth * Columns[c].chars + 8);
+        const QString heading = QString::fromUtf8(Columns[c].heading);
+        tblPrediais_->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
+        int columnWidth = charWidth * Columns[c].chars + 8;
+        for (const QString &line : heading.split(QLatin1Char('\n')))
+            columnWidth = std::max(columnWidth, headingMetrics.horizontalAdvance(line) + 16);
+        if (qstrcmp(Columns[c].field, "Tipo") == 0)
+            columnWidth = std::max(columnWidth, widestType + 12);
+        tblPrediais_->setColumnWidth(c, columnWidth);
         width += tblPrediais_->columnWidth(c);
     }
     tblPrediais_->horizontalHeader()->setStretchLastSection(true);
@@ -148,6 +159,7 @@ QWidget *TFAnexoF::buildList(QWidget *parent)
     edRenda_ = new TNFCurrencyEdit(box);
     edRenda_->setObjectName(QStringLiteral("edRenda"));
     edRenda_->setMinimumWidth(edRenda_->wholeAmountWidth());
+    edRenda_->setExactEuros(true); // a rent typed in escudos is kept as its exact euro value
     // Each field as wide as what it takes; the parish takes the room left.
     for (const auto &[e, chars] : {std::pair{edRepFin_, 6}, std::pair{edArtigo_, 7}, std::pair{edFraccao_, 7}})
         e->setFixedWidth(charWidth * chars + 12);

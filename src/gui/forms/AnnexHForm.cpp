@@ -159,13 +159,13 @@ TFAnxH8::TFAnxH8(AnnexHost &host, AnnexForm *menu)
     : QuadroPage(host, PageOf("FAnxH8", QStringLiteral("Anexo H - Quadro 9"), {AnnexHTransitionQuadro()}, "Dados8"), menu)
 {
     setHidesMenu(true);
-    // The categories of IRS: the letters A to J, upper case.
+    // The categories of IRS: the letters A to J, upper case; every other key, Backspace included, is ignored.
     for (int n = 801; n <= 804; ++n) {
         auto *categories = findChild<QLineEdit *>(QStringLiteral("C%1CatIRS").arg(n));
         KeyFilter::install(categories, [](const QString &, QChar c) {
             const QChar u = c.toUpper();
             return u >= QLatin1Char('A') && u <= QLatin1Char('J');
-        });
+        })->ignoreBackspace();
         connect(categories, &QLineEdit::textEdited, categories, [categories](const QString &text) {
             if (text != text.toUpper()) {
                 const int at = categories->cursorPosition();

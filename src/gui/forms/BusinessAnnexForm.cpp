@@ -11,6 +11,7 @@
 #include "store/Table.h"
 #include "text/Helpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -56,8 +59,16 @@ private:
     std::function<void()> left_;
 };
 
+// Whatever the list is ordered and searched by, choosing an entry puts its code into the field.
+class CodeCompleter : public QCompleter {
+public:
+    using QCompleter::QCompleter;
+    QString pathFromIndex(const QModelIndex &index) const override { return index.data(CodeRole).toString(); }
+};
+
 // The code list of a lookup field: the codes with their descriptions, in code or description order; Ctrl+F2
-// switches the order, the drop-down (F4 or Alt+Down) shows the whole list.
+// switches the order, and what is typed then looks up that order's column; the drop-down (F4 or Alt+Down)
+// shows the whole list, as wide as its entries (within the screen).
 class CodeList : public QObject {
 public:
     CodeList(QLineEdit *edit, const Table &table) : QObject(edit), edit_(edit)
@@ -71,11 +82,19 @@ public:
             item->setData(description, DescriptionRole);
             model_->appendRow(item);
         }
-        completer_ = new QCompleter(model_, this);
+        completer_ = new CodeCompleter(model_, this);
         completer_->setCompletionRole(CodeRole);
         completer_->setCompletionMode(QCompleter::PopupCompletion);
+        completer_->setCaseSensitivity(Qt::CaseInsensitive);
         completer_->setMaxVisibleItems(12);
         edit->setCompleter(completer_);
+        int widest = 0;
+        const QFontMetrics metrics(completer_->popup()->font());
+        for (int r = 0; r < model_->rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(model_->item(r)->text()));
+        const int chrome = completer_->popup()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+        const int screen = edit->screen() ? edit->screen()->availableGeometry().width() - 20 : 780;
+        completer_->popup()->setMinimumWidth(std::min(widest + chrome, screen));
         sortBy(CodeRole);
         edit->installEventFilter(this);
     }
@@ -103,6 +122,7 @@ private:
         role_ = role;
         model_->setSortRole(role);
         model_->sort(0);
+        completer_->setCompletionRole(role);
         edit_->setProperty("descriptionOrder", descriptionOrder());
     }
     QLineEdit *edit_;
@@ -150,7 +170,6 @@ BusinessAnnexForm::BusinessAnnexForm(AnnexHost &host, BusinessAnnex annex, const
 {
     setObjectName(objectName);
     setWindowTitle(title);
-    host.showSubjectStrip();
     page_ = MakeFormPage(this);
     general_ = new FieldBinder(this, host);
 
@@ -368,6 +387,7 @@ BusinessQuadroPage::BusinessQuadroPage(AnnexHost &host, BusinessAnnexForm *menu,
     bold.setBold(true);
     foot->setFont(bold);
     page().buttons->insertWidget(0, foot);
+    page().buttons->insertSpacing(1, 24); // the text never touches the buttons
 }
 
 void BusinessQuadroPage::beforeLoad()

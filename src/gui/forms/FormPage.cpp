@@ -1,5 +1,6 @@
 #include "FormPage.h"
 
+#include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
 
 #include <QHBoxLayout>
@@ -64,12 +65,25 @@ void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int to
     const QSize page = p.page->sizeHint();
     const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int buttons = p.buttons->sizeHint().height();
-    int width = page.width();
+    // The button row below the page is never squeezed.
+    int width = std::max(page.width(), p.buttons->sizeHint().width());
     int height = page.height() + buttons;
     const QRect area = host.clientArea();
     if (!area.isEmpty()) {
-        const int maxWidth = area.width() - 10;
-        const int maxHeight = area.height() - topOffset - 10;
+        // Below the form: the bottom of the client area (the status bar stays in sight). Above it: the subject
+        // strip of a per-subject form, and the title bar of the window manager's frame (the main window's
+        // stands in until the form has its own).
+        int top = area.top();
+        const auto *annex = qobject_cast<const AnnexForm *>(form);
+        if (annex && annex->kind() == AnnexForm::Kind::PerSubject)
+            top = std::max(top, host.subjectStripBottom());
+        int frame = form->frameGeometry().height() - form->height();
+        if (frame <= 0 && form->parentWidget()) {
+            const QWidget *main = form->parentWidget()->window();
+            frame = main->frameGeometry().height() - main->height();
+        }
+        const int maxWidth = area.width() - 4; // a few pixels of the main window show at each side
+        const int maxHeight = area.bottom() + 1 - top - frame - topOffset - 10;
         // A scroll bar in one direction takes room from the other.
         if (height > maxHeight)
             width += bar;

@@ -25,6 +25,7 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Backspace:
+        return ignoresBackspace_;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:

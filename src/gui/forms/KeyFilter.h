@@ -16,8 +16,10 @@ public:
     using Accept = std::function<bool(const QString &current, QChar typed)>;
     KeyFilter(QLineEdit *edit, Accept accept);
 
-    static void install(QLineEdit *edit, Accept accept) { new KeyFilter(edit, std::move(accept)); }
+    static KeyFilter *install(QLineEdit *edit, Accept accept) { return new KeyFilter(edit, std::move(accept)); }
     static Accept digitsOnly();
+    // Backspace is ignored too (a field that only takes the characters typed over its selection).
+    void ignoreBackspace() { ignoresBackspace_ = true; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,6 +27,7 @@ protected:
 private:
     QLineEdit *edit_;
     Accept accept_;
+    bool ignoresBackspace_ = false;
 };
 
 } // namespace tav

@@ -121,13 +121,15 @@ void TFEliminarDados::erase()
         data_->memAnxF().clear();
     main_.document().flush();
     main_.setModified(true);
+    // The tax the cover page shows was computed with what is gone now.
+    main_.returnChanged();
     offerBoxes();
     Tell(QStringLiteral("\rDados Eliminados."), MessageKind::Information);
 }
 
 void TFEliminarDados::closeCommand()
 {
-    main_.refreshDataButtons();
+    main_.returnChanged();
     accept();
 }
 

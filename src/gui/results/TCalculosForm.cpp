@@ -195,21 +195,50 @@ TCalculosForm::TCalculosForm(QWidget *parent) : QDialog(parent)
 
 void TCalculosForm::fitToScreen()
 {
-    // As wide as the grids' columns, but never beyond the screen: a grid wider than that scrolls, so that
-    // the amount, the rate and the buttons stay in sight on an 800x600 screen.
-    int columns = 0;
-    for (const QTableWidget *grid : findChildren<QTableWidget *>()) {
-        int width = 0;
-        for (int c = 0; c < ResultsGridColumns; ++c)
-            width += grid->columnWidth(c);
-        columns = std::max(columns, width);
+    // As wide as the grids' columns, but never beyond the screen. Large amounts make the columns wider than a
+    // small screen: the grids then take a smaller font, down to a floor, so that every column to "Total" is
+    // in sight without scrolling sideways; beyond the floor a grid scrolls.
+    const QMargins m = layout()->contentsMargins();
+    // The two tab frames and the grid's own frame around the columns.
+    const int chrome = 2 * gridTotal_->frameWidth() + 24;
+    const int room = AvailableClientSize(this).width() - chrome - m.left() - m.right();
+    const QList<QTableWidget *> grids = findChildren<QTableWidget *>();
+    auto widest = [&grids] {
+        int columns = 0;
+        for (const QTableWidget *grid : grids) {
+            int width = 0;
+            for (int c = 0; c < ResultsGridColumns; ++c)
+                width += grid->columnWidth(c);
+            columns = std::max(columns, width);
+        }
+        return columns;
+    };
+    auto setGridFont = [this, &grids](double points) {
+        QFont plain = font();
+        plain.setPointSizeF(points);
+        QFont bold = plain;
+        bold.setBold(true);
+        for (QTableWidget *grid : grids) {
+            grid->setFont(plain);
+            for (int r = 0; r < ResultsGridRows; ++r)
+                for (int c = 0; c < ResultsGridColumns; ++c)
+                    if (QTableWidgetItem *item = grid->item(r, c))
+                        item->setFont(item->font().bold() ? bold : plain);
+            sizeColumns(grid);
+        }
+    };
+    constexpr double SmallestPoints = 6.5;
+    double points = font().pointSizeF();
+    setGridFont(points); // the amounts of an earlier calculation may have needed a smaller one
+    int columns = widest();
+    while (columns > room && points - 0.5 >= SmallestPoints) {
+        points -= 0.5;
+        setGridFont(points);
+        columns = widest();
     }
     int rows = 0;
     for (int r = 0; r < ResultsGridRows; ++r)
         rows += gridTotal_->rowHeight(r);
-    const QMargins m = layout()->contentsMargins();
-    // The two tab frames and the grid's own frame around the columns.
-    const int chrome = 2 * gridTotal_->frameWidth() + 24;
     const int tabBars = tabsMain_->tabBar()->sizeHint().height() + tabsNormal_->tabBar()->sizeHint().height();
     const QSize wanted(std::max(columns + chrome + m.left() + m.right(), layout()->minimumSize().width()),
                        layout()->sizeHint().height() - tabsMain_->sizeHint().height() + rows + tabBars + chrome);
@@ -256,10 +285,16 @@ void TCalculosForm::fillGrid(QTableWidget *grid, const ResultsGrid &values)
             }
             grid->setItem(r, c, item);
         }
+    sizeColumns(grid);
+}
+
+void TCalculosForm::sizeColumns(QTableWidget *grid)
+{
     // Columns as narrow as their texts allow, so that the ten of them fit an 800x600 screen.
     grid->resizeColumnsToContents();
+    const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < ResultsGridColumns; ++c)
-        grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 4, c == 0 ? 90 : 64));
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 4, (c == 0 ? 13 : 9) * digit));
 }
 
 QTableWidget *TCalculosForm::grid(QChar which) const

@@ -95,6 +95,7 @@ private:
     QTableWidget *makeGrid();
     void fitToScreen();
     void fillGrid(QTableWidget *grid, const class ResultsGrid &values);
+    void sizeColumns(QTableWidget *grid);
 
     QLabel *lblImposto_, *lblAPagar_, *lblEuros_, *lblEscudos_, *lblTaxa_, *lblDomicilio_, *lblSalvaguarda_;
     QTabWidget *tabsMain_, *tabsNormal_;

@@ -9,6 +9,7 @@
 #include "forms/ReturnForms.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -94,11 +95,16 @@ private slots:
         TNFCurrencyEdit::setLastCurrency(Currency::Escudo);
         addProperty(form, {"1106", "125", "U", "100000"});
         TNFCurrencyEdit::setLastCurrency(Currency::Euro);
-        QCOMPARE(list().value(4, "Renda").toDouble(), 498.8);
+        QCOMPARE(list().value(4, "Renda").toDouble(), 100000 / 200.482); // 498,797…, not rounded
         QCOMPARE(form->footerTexts(), QStringList({"1.000", "998,8", "200", "2.198,8"}));
         test::Snap(form, "anexo_f");
         QCOMPARE(form->list()->rowCount(), 5);
         QCOMPARE(form->list()->item(0, 4)->text(), QString::fromUtf8("Rústico"));
+        // Headings and kinds of property show whole ("TIPO" held "Rúst…", the heading "ONTIT. %").
+        QTableWidget *grid = form->list();
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c), qPrintable(grid->horizontalHeaderItem(c)->text()));
+        QVERIFY(grid->columnWidth(4) >= grid->fontMetrics().horizontalAdvance(QString::fromUtf8("Rústico")) + 8);
         QCOMPARE(form->list()->item(0, 5)->text(), QString("100,00%"));
         test::CloseForm(form);
         QCOMPARE(doc().readAmount("Prediais", "12"), 200.0);

@@ -22,6 +22,30 @@ const QString HolderC = QStringLiteral("C-500000000");
 const QString Duplicate = QStringLiteral("Foi encontrado um conjunto Código/NFC duplicado.\n\rPara adicionar os valores, prima Sim.\n\rPara apagar o "
                                          "valor duplicado, prima Não.\n\rPara continuar sem alterar os valores, prima Ignorar.");
 
+// Answers every message with OK, each shown in a window of its own that takes the keyboard from the page for
+// as long as it is open, as a message box does.
+class FocusTakingMessages : public ScriptedMessages {
+public:
+    MessageButton show(const MessageRequest &request) override
+    {
+        QPointer<QWidget> previous = QApplication::activeWindow();
+        {
+            QWidget box(nullptr, Qt::Dialog);
+            box.resize(200, 80);
+            box.show();
+            box.activateWindow();
+            if (!QTest::qWaitForWindowActive(&box))
+                qWarning("message window not active");
+        }
+        if (previous) {
+            previous->activateWindow();
+            if (!QTest::qWaitForWindowActive(previous))
+                qWarning("window not active again");
+        }
+        return ScriptedMessages::show(request);
+    }
+};
+
 // A benefit line as typed into quadro 7.
 struct Line {
     const char *code;
@@ -164,6 +188,19 @@ private slots:
         QVERIFY(f.doc().readBool("Anexo-H", "Dados7"));
     }
 
+    // The holder warnings take the focus away while the focus is on its way to the amount: the control sum
+    // still adds every line once.
+    void controlSumAddsEveryLineThroughTheHolderWarnings()
+    {
+        QVERIFY(f.open({true, "C", {}})); // no birth dates: every 701 holder A or B warns
+        auto *page = openPage<TFAnxH7>(openMenu(), "btnMenu7");
+        FocusTakingMessages boxes;
+        MessageServiceGuard guard(&boxes);
+        typeLines(page, {{"701", "a", "100"}, {"701", "a", "50"}, {"706", "c", "30"}, {"701", "b", "20"}});
+        QCOMPARE(boxes.texts().size(), 3);
+        QCOMPARE(Find<TNFCurrencyEdit>(page, "Soma7")->value(), 200.0);
+    }
+
     void incompleteBenefitLineKeepsThePageOpen()
     {
         QVERIFY(f.open({true, "C", {}}));
@@ -273,6 +310,8 @@ private slots:
         auto *page = openPage<TFAnxH8>(openMenu(), "btnMenu8");
         Snap(page, "anexo_h_q9");
         TypeInto(Find<QLineEdit>(page, "C801CatIRS"), "akbj1");
+        QCOMPARE(Find<QLineEdit>(page, "C801CatIRS")->text(), QStringLiteral("ABJ"));
+        QTest::keyClick(Find<QLineEdit>(page, "C801CatIRS"), Qt::Key_Backspace); // ignored too
         QCOMPARE(Find<QLineEdit>(page, "C801CatIRS")->text(), QStringLiteral("ABJ"));
         press(page, "btnTerminar");
         QVERIFY(f.doc().readBool("Anexo-H", "Dados8"));

@@ -9,6 +9,8 @@
 #include "forms/ReturnForms.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -36,6 +38,20 @@ private slots:
         f.setUp([](TFMain *m, DataModule *d) { InstallReturnForms(m, d, *m); });
     }
     void cleanup() { f.tearDown(); }
+
+    // Whose Annex J is open: the subject strip shows the subject, and the form stands 25 pixels below it.
+    void theSubjectStripStandsAboveTheForm()
+    {
+        auto *form = openAnnexJ("B");
+        auto *strip = f.main()->findChild<QFrame *>("SubjectStrip");
+        QVERIFY(strip && strip->isVisible());
+        QCOMPARE(test::Find<QLabel>(strip, "lblNIF")->text(), f.nifB);
+        QCOMPARE(test::Find<QLabel>(strip, "lblCategoria")->text(), QStringLiteral("Categoria J - Anexo J"));
+        const int stripBottom = strip->mapToGlobal(QPoint(0, strip->height())).y();
+        QCOMPARE(form->frameGeometry().top(), stripBottom + 25);
+        test::CloseForm(form);
+        QVERIFY(!strip->isVisible());
+    }
 
     void naturesAreStoredAsCodeLessEight()
     {

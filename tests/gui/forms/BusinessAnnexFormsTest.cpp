@@ -10,7 +10,9 @@
 #include "forms/AnnexCDForms.h"
 #include "forms/ReturnForms.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QJsonDocument>
@@ -124,6 +126,20 @@ private slots:
             QTest::keyClick(list, Qt::Key_F2, Qt::ControlModifier);
             QVERIFY(!list->property("descriptionOrder").toBool());
         }
+        // In description order, what is typed looks up the descriptions; the entry chosen gives its code. The
+        // list is as wide as its entries, not as the narrow code field.
+        FocusField(code);
+        code->clear();
+        QTest::keyClick(code, Qt::Key_F2, Qt::ControlModifier);
+        QTest::keyClicks(code, "actu");
+        QCompleter *list = code->completer();
+        QVERIFY(list->completionCount() > 0);
+        QCOMPARE(list->currentCompletion(), QStringLiteral("4010"));
+        QVERIFY(list->popup()->isVisible());
+        QVERIFY(list->popup()->width() >= list->popup()->sizeHintForColumn(0));
+        list->popup()->hide();
+        QTest::keyClick(code, Qt::Key_F2, Qt::ControlModifier);
+        typeAndLeave(code, "4010", nipc);
         // The CAE code and the NIPC are checked when left; warnings only.
         const struct {
             QLineEdit *field;

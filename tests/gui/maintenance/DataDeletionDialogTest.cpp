@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QtTest>
 
 using namespace tav;
@@ -114,6 +115,35 @@ private slots:
         QVERIFY(!f.coverButton("sbtnE")->isChecked());
         QVERIFY(!f.coverButton("sbtnG")->isChecked());
         QVERIFY(f.coverButton("sbtnF")->isChecked());
+    }
+
+    // The tax on the cover page was computed with the erased income: it follows the erasure, also when
+    // nothing is left to pay.
+    void theCoverPageTaxFollowsTheErasure()
+    {
+        test::HouseholdSetup h;
+        h.keys = {{"AA/201_A", "60000"}, {"Capitais/Dados", "1"}, {"Capitais/E1", "5"}};
+        open(h);
+        f.main()->setResultsPresenter([](TaxEngine &) {});
+        f.main()->calculate();
+        auto *caption = test::Find<QLabel>(f.cover(), "lblTaxCaption");
+        QCOMPARE(caption->text(), QStringLiteral("A pagar :"));
+        ScriptedDialogs dialogs;
+        QString afterErasing;
+        dialogs.push([&](QDialog &d) {
+            auto &dialog = static_cast<TFEliminarDados &>(d);
+            dialog.box("AA")->setChecked(true);
+            f.messages.answer(MessageButton::Yes);
+            dialog.deleteButton()->click();
+            afterErasing = caption->text();
+            dialog.closeButton()->click();
+            return d.result();
+        });
+        f.main()->action("&Eliminar Dados")->trigger();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(afterErasing, QStringLiteral("Nada a pagar"));
+        QCOMPARE(caption->text(), QStringLiteral("Nada a pagar"));
+        QCOMPARE(f.main()->lastResult(), 0.0);
     }
 };
 

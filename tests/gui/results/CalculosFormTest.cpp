@@ -18,6 +18,8 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -225,6 +227,38 @@ private slots:
             QTest::qWait(50);
             QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shots + QStringLiteral("/screen.png")});
         }
+    }
+
+    // Amounts of eight and nine digits on a screen 800 pixels wide: every column up to "Cat. H" and "Total" is in
+    // sight without scrolling sideways, and every amount shows whole.
+    void largeAmountsFitASmallScreenWithoutScrolling()
+    {
+        Run run(Present('A') + Present('B') +
+                QStringList{"Agregado/EstCivil=0", "AA/201_A=99999999", "AB/201_B=88888888", "HA/211_A=77777777", "Capitais/29=9999999",
+                            "Capitais/38=1000000"});
+        TCalculosForm form;
+        form.fill(ResultsInputFrom(run.engine, QString()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.frameGeometry().width() <= form.screen()->availableGeometry().width());
+        for (QChar which : {QLatin1Char('T'), QLatin1Char('A')}) {
+            QTableWidget *grid = form.grid(which);
+            form.gridTabs()->setCurrentWidget(grid);
+            QCoreApplication::processEvents();
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    QVERIFY2(grid->columnWidth(c) >= QFontMetrics(grid->item(r, c)->font()).horizontalAdvance(grid->item(r, c)->text()),
+                             qPrintable(grid->item(r, c)->text()));
+        }
+        // Smaller amounts afterwards take the font they take on a screen filled with them alone.
+        const double largeAmountsFont = form.grid('T')->font().pointSizeF();
+        Run small(ThreeSubjects());
+        form.fill(ResultsInputFrom(small.engine, QString()));
+        TCalculosForm fresh;
+        fresh.fill(ResultsInputFrom(small.engine, QString()));
+        QCOMPARE(form.grid('T')->font().pointSizeF(), fresh.grid('T')->font().pointSizeF());
+        QVERIFY(largeAmountsFont < fresh.grid('T')->font().pointSizeF());
     }
 
     void zeroResultAndRefillingHidesAbsentSubjects()
