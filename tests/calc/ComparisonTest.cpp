@@ -193,6 +193,17 @@ TEST(OptionCombinations, AReturnWithoutChoicesIsItsOwnOnlyCombination)
     EXPECT_EQ(outcomes[0].calculation.json, EngineJson(doc));
 }
 
+// Shares' income beyond what the return can hold reads as 0, which would hide the choice to aggregate it.
+TEST(OptionCombinations, AChoiceDecidedByAnAmountTheReturnCannotHoldFails)
+{
+    const IniFile doc = MakeDocument(Couple + Entries{"Capitais/31=5000000000"});
+    const std::vector<OptionOutcome> outcomes = OptionCombinations(doc, TestEnvironment());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].calculation.ok);
+    EXPECT_TRUE(outcomes[0].settings.empty());
+    EXPECT_TRUE(outcomes[0].calculation.error.contains("[Capitais] 31")) << outcomes[0].calculation.error.toStdString();
+}
+
 TEST(OptionCombinations, TheOpenReturnIsNeitherStoredIntoNorFlushed)
 {
     IniFile doc = MakeDocument(Couple);

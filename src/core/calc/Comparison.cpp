@@ -26,9 +26,13 @@ CalculationEnvironment DetachedEnvironment(const CalculationEnvironment &environ
     return detached;
 }
 
+// Reads every key, so that each amount the return cannot hold is counted.
 bool AnyAmount(const IniFile &document, const QString &section, const QStringList &keys)
 {
-    return std::any_of(keys.begin(), keys.end(), [&](const QString &key) { return document.readAmount(section, key) != 0; });
+    bool any = false;
+    for (const QString &key : keys)
+        any = document.readAmount(section, key) != 0 || any;
+    return any;
 }
 
 QStringList Numbered(const QString &prefix, int first, int last)
@@ -37,6 +41,16 @@ QStringList Numbered(const QString &prefix, int first, int last)
     for (int n = first; n <= last; ++n)
         keys << prefix + QString::number(n);
     return keys;
+}
+
+// The amounts read since the last count that the return cannot hold; empty when there is none.
+QString OutOfRangeText(const IniFile &document)
+{
+    QStringList problems;
+    for (const IniFile::ValueProblem &p : document.outOfRangeValues())
+        problems << QStringLiteral("[%1] %2 = %3: montante fora dos limites da declaração (máximo %4)")
+                        .arg(p.section, p.key, p.text.left(40), GroupedNumber(MaxAmount, 2));
+    return problems.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -62,14 +76,9 @@ DocumentCalculation CalculateDocument(IniFile &document, const CalculationEnviro
     TaxEngine engine(DetachedEnvironment(environment));
     engine.setDocument(&document);
     engine.RunCalculation(false);
-    if (!document.outOfRangeValues().empty()) {
-        QStringList problems;
-        for (const IniFile::ValueProblem &p : document.outOfRangeValues())
-            problems << QStringLiteral("[%1] %2 = %3: montante fora dos limites da declaração (máximo %4)")
-                            .arg(p.section, p.key, p.text.left(40), GroupedNumber(MaxAmount, 2));
-        result.error = problems.join(QStringLiteral("; "));
+    result.error = OutOfRangeText(document);
+    if (!result.error.isEmpty())
         return result;
-    }
     result.ok = true;
     result.state = engine.state();
     result.json = CalculationJson(engine);
@@ -136,8 +145,17 @@ std::vector<TaxOption> AvailableOptions(const IniFile &document, const Calculati
 
 std::vector<OptionOutcome> OptionCombinations(const IniFile &document, const CalculationEnvironment &environment)
 {
+    document.forgetOutOfRangeValues();
     const std::vector<TaxOption> options = AvailableOptions(document, environment);
     std::vector<OptionOutcome> outcomes;
+    // An amount that decides whether a choice is varied but cannot be held was read as 0: the list of
+    // choices would be wrong.
+    const QString unreadable = OutOfRangeText(document);
+    if (!unreadable.isEmpty()) {
+        outcomes.emplace_back();
+        outcomes.back().calculation.error = unreadable;
+        return outcomes;
+    }
     const unsigned combinations = 1u << options.size();
     outcomes.reserve(combinations);
     for (unsigned mask = 0; mask < combinations; ++mask) {

@@ -61,7 +61,8 @@ struct OptionOutcome {
 
 // Every combination of AvailableOptions, best first (the lowest tax to pay, then the highest refund);
 // combinations of equal result keep the order in which they were made, and a combination that failed
-// comes last. The document itself is not changed. The environment's cover-page storing and trace are not used for these runs.
+// comes last. The document itself is not changed. A document whose amounts that decide the choices cannot
+// be held gives one failed outcome without settings. The environment's cover-page storing and trace are not used for these runs.
 std::vector<OptionOutcome> OptionCombinations(const IniFile &document, const CalculationEnvironment &environment = {});
 
 } // namespace tav
