@@ -15,6 +15,7 @@
 #include "calc/RawPrinter.h"
 #include "annex/AnnexCountsDialog.h"
 #include "annex/AnnexForm.h"
+#include "results/ComparisonWindow.h"
 #include "results/TCalculosForm.h"
 #include "SaveDialogs.h"
 #include "app/Settings.h"
@@ -188,6 +189,13 @@ void TFMain::buildMenus()
     connect(addEntry(model, QStringLiteral("Ane&xos que acompanham a Declaração"), true), &QAction::triggered, this,
             [this] { ShowAnnexCounts(*this, this); });
     connect(addEntry(model, QStringLiteral("Ano da Declaração"), true), &QAction::triggered, this, &TFMain::yearDialog);
+    connect(addEntry(model, QStringLiteral("Comparar Simulações"), true), &QAction::triggered, this, [this] {
+        if (!data_ || !householdOpen_)
+            return;
+        auto *window = new TComparacaoForm(data_->householdDir(), calculationEnvironment(), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
 
     QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilitários"));
     utilities->menuAction()->setStatusTip(QStringLiteral("Apagar e Mudar o Nome a Simulações e Ficheiros Definitivos"));
@@ -242,7 +250,8 @@ void TFMain::applyStateEnabling()
                                          QStringLiteral("&Imprimir Declaração e Anexos"), QStringLiteral("Modelo &3"),
                                          QStringLiteral("&Informações Gerais"), QStringLiteral("&Eliminar Dados"),
                                          QStringLiteral("Ane&xos que acompanham a Declaração"), QStringLiteral("Ano da Declaração"),
-                                         QStringLiteral("Observações"), QStringLiteral("&Calcular")};
+                                         QStringLiteral("Observações"), QStringLiteral("&Calcular"),
+                                         QStringLiteral("Comparar Simulações")};
     static const QStringList whenClosed = {QStringLiteral("Seguranças"), QStringLiteral("&Efectuar Seguranças"),
                                            QStringLiteral("&Repôr Seguranças"), QStringLiteral("Importar dados do Ano 2000"),
                                            QStringLiteral("De outro programa"), QStringLiteral("Do Quilmar")};

@@ -8,6 +8,8 @@
 #include "document/IniFile.h"
 #include "MainDialogs.h"
 #include "MainWindow.h"
+#include "results/ComparisonWindow.h"
+#include <QTableWidget>
 #include "app/MessageService.h"
 #include "SaveDialogs.h"
 #include "app/Settings.h"
@@ -143,6 +145,26 @@ private slots:
         QVERIFY(main->action("Modelo &3")->isEnabled());
         QVERIFY(!main->action("Seguranças")->isEnabled());
         QCOMPARE(Find<QLabel>(cover(), "lblTaxCaption")->text(), QString("Nada a pagar"));
+    }
+
+    void theComparisonOpensOnlyWithAHouseholdAndShowsItsSavedReturns()
+    {
+        QVERIFY(!main->action("Comparar Simulações")->isEnabled());
+        createHousehold([](IniFile &doc) { doc.writeString("AA", "201_A", "15000"); });
+        QVERIFY(open());
+        // Saved after opening, so that opening does not ask which return to open.
+        IniFile simulation(householdDir() + "Outra.SMU");
+        simulation.writeString("AA", "201_A", "9000");
+        QVERIFY(simulation.flush());
+        QVERIFY(main->action("Comparar Simulações")->isEnabled());
+        main->action("Comparar Simulações")->trigger();
+        auto *form = main->findChild<TComparacaoForm *>();
+        QVERIFY(form);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->table()->columnCount(), 2);
+        QVERIFY(form->table()->horizontalHeaderItem(0)->text().startsWith("Definitivo"));
+        QVERIFY(form->table()->horizontalHeaderItem(1)->text().startsWith("Outra"));
+        form->close();
     }
 
     void aHouseholdWithoutDocumentsDoesNotOpen()

@@ -34,6 +34,7 @@
 #include "households/HouseholdDialogs.h"
 #include "maintenance/DataDeletionDialog.h"
 #include "maintenance/NotesEditor.h"
+#include "results/ComparisonWindow.h"
 #include "results/TCalculosForm.h"
 #include "print/FormPrinting.h"
 #include "print/TFImprimir.h"
@@ -439,6 +440,8 @@ private slots:
             Check(name, problems);
             TOpenHouseholdDialog open(*data, main);
             Check(open, problems);
+            TComparacaoForm comparison(data->householdDir(), {}, main);
+            Check(comparison, problems);
             TYearDialog year(2001, main);
             Check(year, problems);
             TProgramOptionsDialog options(main);
