@@ -172,7 +172,17 @@ QString TooLargeText()
         .arg(IniFile::MaxDocumentBytes / (1024 * 1024));
 }
 
+QString TooManyEntriesText()
+{
+    return QStringLiteral("o documento tem demasiadas secções e chaves para uma declaração (máximo de %1).").arg(IniFile::MaxDocumentEntries);
+}
+
 DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return ReadRegularFile(path, IniFile::MaxDocumentBytes, TooLargeText(), bytes, error);
+}
+
+DocumentRead ReadRegularFile(const QString &path, qint64 maxBytes, const QString &tooLarge, QByteArray *bytes, QString *error)
 {
     bytes->clear();
     const QByteArray name = QFile::encodeName(path);
@@ -183,7 +193,7 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
     };
     auto notRegular = [&]() {
         return failed(DocumentRead::NotRegular,
-                      QStringLiteral("não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são lidos como declarações."));
+                      QStringLiteral("não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são lidos."));
     };
     struct stat st;
     if (::stat(name.constData(), &st) != 0)
@@ -203,16 +213,16 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
         return failed(DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(st.st_mode))
         return notRegular();
-    if (st.st_size > IniFile::MaxDocumentBytes)
-        return failed(DocumentRead::TooLarge, TooLargeText());
+    if (st.st_size > maxBytes)
+        return failed(DocumentRead::TooLarge, tooLarge);
     try {
         QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
         for (;;) {
             if (got == data.size()) {
-                if (got > IniFile::MaxDocumentBytes)
-                    return failed(DocumentRead::TooLarge, TooLargeText());
-                data.resize(std::min<qsizetype>(data.size() * 2, IniFile::MaxDocumentBytes + 1));
+                if (got > maxBytes)
+                    return failed(DocumentRead::TooLarge, tooLarge);
+                data.resize(std::min<qsizetype>(data.size() * 2, maxBytes + 1));
             }
             const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
             if (n < 0) {
@@ -224,12 +234,12 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
                 break;
             got += n;
         }
-        if (got > IniFile::MaxDocumentBytes)
-            return failed(DocumentRead::TooLarge, TooLargeText());
+        if (got > maxBytes)
+            return failed(DocumentRead::TooLarge, tooLarge);
         data.truncate(got);
         *bytes = std::move(data);
     } catch (const std::bad_alloc &) {
-        return failed(DocumentRead::TooLarge, TooLargeText());
+        return failed(DocumentRead::TooLarge, tooLarge);
     }
     return DocumentRead::Ok;
 }
@@ -385,8 +395,7 @@ bool IniFile::parse(const QByteArray &bytes)
     auto tooMany = [this]() {
         preamble_.clear();
         sections_.clear();
-        error_ = QStringLiteral("o documento tem demasiadas secções e chaves para uma declaração (máximo de %1).")
-                     .arg(MaxDocumentEntries);
+        error_ = TooManyEntriesText();
         return false;
     };
     Section *current = nullptr;
@@ -475,8 +484,21 @@ QByteArray IniFile::serialize() const
 
 bool IniFile::saveAs(const QString &fileName) const
 {
+    // What is saved must open again: a document beyond the reading limits is refused before anything is written.
+    qsizetype entries = qsizetype(sections_.size());
+    for (const Section &s : sections_)
+        entries += s.keyCount;
+    if (entries > MaxDocumentEntries) {
+        error_ = fileName + QStringLiteral(": ") + TooManyEntriesText() + QStringLiteral(" Não foi gravado.");
+        return false;
+    }
+    const QByteArray bytes = serialize();
+    if (bytes.size() > MaxDocumentBytes) {
+        error_ = fileName + QStringLiteral(": ") + TooLargeText() + QStringLiteral(" Não foi gravado.");
+        return false;
+    }
     QString error;
-    if (WriteFileSafely(fileName, serialize(), &error))
+    if (WriteFileSafely(fileName, bytes, &error))
         return true;
     error_ = error;
     return false;
@@ -558,14 +580,43 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         return def;
     if (read == NumberText::OutOfRange || std::fabs(v) > MaxAmount) {
         // Beyond what a return can hold: reported by the reader's caller, never computed with.
-        if (outOfRange_.size() < MaxReportedValues
-            && std::none_of(outOfRange_.begin(), outOfRange_.end(), [&](const ValueProblem &p) {
-                   return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
-               }))
-            outOfRange_.push_back({section, key, text});
+        noteOutOfRange(section, key, text, -1);
         return def;
     }
     return v;
+}
+
+void IniFile::noteOutOfRange(const QString &section, const QString &key, const QString &text, int countLimit) const
+{
+    if (outOfRange_.size() < MaxReportedValues
+        && std::none_of(outOfRange_.begin(), outOfRange_.end(), [&](const ValueProblem &p) {
+               return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
+           }))
+        outOfRange_.push_back({section, key, text, countLimit});
+}
+
+int IniFile::readCount(const QString &section, const QString &key, int limit) const
+{
+    if (!findLine(section, key))
+        return 0;
+    const QString text = readString(section, key);
+    int whole = 0;
+    if (!ParseInteger(text, &whole)) {
+        double v = 0;
+        const NumberText read = ReadNumberText(text, &v);
+        if (read == NumberText::NotNumber)
+            return 0;
+        if (read == NumberText::OutOfRange || v < 0 || v >= double(limit) + 1) {
+            noteOutOfRange(section, key, text, limit);
+            return 0;
+        }
+        whole = int(v);
+    }
+    if (whole < 0 || whole > limit) {
+        noteOutOfRange(section, key, text, limit);
+        return 0;
+    }
+    return whole;
 }
 
 double IniFile::readAmount(const QString &section, const QString &key) const
