@@ -167,10 +167,13 @@ int runCalc(const QStringList &args)
         engine.setDocument(&document);
         engine.RunCalculation(output == Output::Trace);
         if (!document.outOfRangeValues().empty()) {
-            // Amounts the return cannot hold were taken as 0: the results would be wrong, so none is given.
-            for (const tav::IniFile::ValueProblem &p : document.outOfRangeValues())
-                PrintError(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: montante fora dos limites da declaração (máximo %5)")
-                               .arg(path, p.section, p.key, p.text.left(40), tav::GroupedNumber(tav::MaxAmount, 2)));
+            // Amounts and counts the return cannot hold were taken as 0: the results would be wrong, so none is given.
+            for (const tav::IniFile::ValueProblem &p : document.outOfRangeValues()) {
+                const QString limit = p.countLimit < 0
+                    ? QStringLiteral("montante fora dos limites da declaração (máximo %1)").arg(tav::GroupedNumber(tav::MaxAmount, 2))
+                    : QStringLiteral("número fora dos limites da declaração (de 0 a %1)").arg(p.countLimit);
+                PrintError(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: %5").arg(path, p.section, p.key, p.text.left(40), limit));
+            }
             failed = true;
             engine.setDocument(nullptr);
             continue;
@@ -190,8 +193,7 @@ int runCalc(const QStringList &args)
             failed = true;
         engine.setDocument(nullptr);
     }
-    std::fflush(stdout);
-    return failed ? 1 : 0;
+    return failed ? 1 : 0; // standard output is flushed and checked by the caller
 }
 
 } // namespace
