@@ -1,6 +1,8 @@
 // Fuzz target: any bytes as a declaration document, through everything that reads one without a window:
-// parsing, writing back, the conversion of older layouts, the calculation with its trace, and the JSON.
+// parsing, writing back, the conversion of older layouts, the calculation with its trace, the JSON and the
+// annex counts.
 
+#include "annex/AnnexCounts.h"
 #include "calc/CalculationJson.h"
 #include "document/DocumentConversion.h"
 #include "document/IniFile.h"
@@ -56,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)tav::EuroText(st.FinalResult);
     (void)tav::EscudoText(st.TaxableIncome);
     (void)tav::GroupedNumber(st.GrossTax, 2);
+    (void)tav::ComputeAnnexCounts(document);
+    (void)tav::StoredOrComputedAnnexCounts(document);
     engine.setDocument(nullptr);
     return 0;
 }

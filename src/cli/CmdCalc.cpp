@@ -172,10 +172,13 @@ void calculate(tav::TaxEngine &engine, const QString &path, const Options &optio
     engine.RunCalculation(options.output == Output::Trace);
     const std::vector<tav::IniFile::ValueProblem> &problems = compact ? values->outOfRangeValues() : document.outOfRangeValues();
     if (!problems.empty()) {
-        // Amounts the return cannot hold were taken as 0: the results would be wrong, so none is given.
-        for (const tav::IniFile::ValueProblem &p : problems)
-            outcome.error(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: montante fora dos limites da declaração (máximo %5)")
-                              .arg(path, p.section, p.key, p.text.left(40), tav::GroupedNumber(tav::MaxAmount, 2)));
+        // Amounts and counts the return cannot hold were taken as 0: the results would be wrong, so none is given.
+        for (const tav::IniFile::ValueProblem &p : problems) {
+            const QString limit = p.countLimit < 0
+                ? QStringLiteral("montante fora dos limites da declaração (máximo %1)").arg(tav::GroupedNumber(tav::MaxAmount, 2))
+                : QStringLiteral("número fora dos limites da declaração (de 0 a %1)").arg(p.countLimit);
+            outcome.error(QStringLiteral("tavessa-cli calc: %1: [%2] %3 = %4: %5").arg(path, p.section, p.key, p.text.left(40), limit));
+        }
         outcome.failed = true;
         engine.setDocument(nullptr);
         return;
@@ -319,8 +322,7 @@ int runCalc(const QStringList &args)
     } else {
         CalculateInOrder(documents, options, threads, printOutcome);
     }
-    std::fflush(stdout);
-    return failed ? 1 : 0;
+    return failed ? 1 : 0; // standard output is flushed and checked by the caller
 }
 
 } // namespace

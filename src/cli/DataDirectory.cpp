@@ -1,6 +1,7 @@
 // Opening a data directory for a command, as the program does at start-up.
 #include "Commands.h"
 
+#include "households/Households.h"
 #include "store/DataModule.h"
 #include "store/EnsureTable.h"
 
@@ -28,6 +29,7 @@ bool OpenDataDirectory(tav::DataModule &data, const QString &dir, bool rebuild)
                 data.checkTables(true, false);
             }
         }
+        tav::RecoverInterruptedImports(data);
     } catch (const tav::EngineError &e) {
         PrintError(QStringLiteral("Erro nº %1: %2").arg(e.code()).arg(e.message()));
         return false;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -45,6 +46,21 @@ void printUsage()
     PrintError(QStringLiteral("usage: tavessa-cli --version"));
     for (const auto &c : registry())
         PrintError(QStringLiteral("       tavessa-cli ") + c.second.usage);
+}
+
+// What a command printed must have reached standard output whole (a full disk, a closed pipe): otherwise the
+// command failed, whatever it returned.
+int checkedStandardOutput(const QString &command, int status)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    // An earlier buffered write may have failed; its reason is then no longer known.
+    PrintError(QStringLiteral("tavessa-cli %1: erro ao escrever na saída padrão").arg(command)
+               + (flushed ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err))));
+    return 1;
 }
 
 } // namespace
@@ -94,7 +110,7 @@ int main(int argc, char **argv)
     const QString name = args.takeFirst();
     if (name == QLatin1String("--version")) {
         PrintOut(QStringLiteral("tavessa-cli ") + tav::FileVersion());
-        return 0;
+        return checkedStandardOutput(name, 0);
     }
     auto it = registry().find(name);
     if (it == registry().end()) {
@@ -103,7 +119,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        return it->second.run(args);
+        return checkedStandardOutput(name, it->second.run(args));
     } catch (const std::bad_alloc &) {
         PrintError(QStringLiteral("tavessa-cli %1: memória insuficiente para terminar o comando").arg(name));
     } catch (const std::exception &e) {

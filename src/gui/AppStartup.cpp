@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/Version.h"
+#include "households/Households.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -62,6 +63,8 @@ bool AppStartup::run(QSize screenSize)
     const QString dataDir = ChooseDataDirectory(settings, ProgramDirectory(), UserDataDirectory());
     data_->openDatabases(dataDir);
     tablesReady_ = data_->startupTableCheck();
+    if (tablesReady_)
+        RecoverInterruptedImports(*data_);
     main_->setDataModule(data_.get());
 
     TFMain *main = main_.get();

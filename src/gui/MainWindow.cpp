@@ -704,8 +704,11 @@ bool TFMain::reportOutOfRangeAmounts()
     QString text = QStringLiteral("\rA declaração tem montantes fora dos limites (máximo %1), que não foram considerados:")
                        .arg(EuroText(MaxAmount));
     constexpr size_t Shown = 10;
-    for (size_t i = 0; i < problems.size() && i < Shown; ++i)
+    for (size_t i = 0; i < problems.size() && i < Shown; ++i) {
         text += QStringLiteral("\n\r[%1] %2 = %3").arg(problems[i].section, problems[i].key, problems[i].text.left(30));
+        if (problems[i].countLimit >= 0)
+            text += QStringLiteral(" (número de 0 a %1)").arg(problems[i].countLimit);
+    }
     if (problems.size() > Shown)
         text += QStringLiteral("\n\r…");
     text += QStringLiteral("\n\rCorrija esses montantes antes de calcular.");

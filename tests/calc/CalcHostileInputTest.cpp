@@ -81,6 +81,35 @@ TEST_F(CalcHostileInput, AmountsBeyondTheReturnAreErrorsNamingFileSectionAndKey)
     }
 }
 
+// Counts of dependants beyond what the return holds would overflow the deductions: refused like amounts.
+TEST_F(CalcHostileInput, CountsBeyondTheReturnAreErrorsNamingFileSectionAndKey)
+{
+    struct Case {
+        const char *entry;
+        const char *named; // section and key in the message, or nullptr when the document computes
+    } cases[] = {
+        {"Agregado/DepsSemRendDefs=2147483647", "[Agregado] DepsSemRendDefs"},
+        {"Agregado/DepsSemRendDefs80=16", "[Agregado] DepsSemRendDefs80"},
+        {"Agregado/DepsSemRendNaoDefs=-5", "[Agregado] DepsSemRendNaoDefs"},
+        {"Agregado/DepsSemRendNaoDefs=99999999999", "[Agregado] DepsSemRendNaoDefs"},
+        {"Abatimentos/NumDepsEdu=100", "[Abatimentos] NumDepsEdu"},
+        {"Abatimentos/NumDepsEdu=-1", "[Abatimentos] NumDepsEdu"},
+        {"Agregado/DepsSemRendNaoDefs=15", nullptr},
+        {"Abatimentos/NumDepsEdu=99", nullptr},
+        {"Agregado/DepsSemRendDefs=x", nullptr}, // unreadable: reads as 0, as always
+    };
+    for (const Case &c : cases) {
+        const QString path = write("d.IRS", Current + Present('A') + Entries{"AA/201_A=25000", "Agregado/DepsSemRendDefs80=1", c.entry});
+        const Output o = RunCli({"--json", path});
+        EXPECT_EQ(o.exitCode, c.named ? 1 : 0) << c.entry << o.err.toStdString();
+        if (c.named) {
+            EXPECT_TRUE(o.err.contains(c.named) && o.err.contains(path.toUtf8()) && o.err.contains("fora dos limites"))
+                << c.entry << o.err.toStdString();
+            EXPECT_TRUE(o.out.isEmpty()) << c.entry << o.out.toStdString();
+        }
+    }
+}
+
 TEST(AmountTexts, HugeValuesNeverOverflow)
 {
     EXPECT_EQ(GroupedNumber(1e20, 2), "100.000.000.000.000.000.000,00");
@@ -196,6 +225,9 @@ TEST_F(CalcWriteUnderFault, SaveKilledBeforeTheRenameLeavesTheDocumentWhole)
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
     EXPECT_TRUE(IsSaveLeftoverName(left.filter("tavsave").value(0)));
+    // The next save of the document removes it.
+    EXPECT_EQ(RunCli({"--write", path}).exitCode, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Definitivo.IRS"});
 }
 
 } // namespace

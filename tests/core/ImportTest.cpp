@@ -17,11 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace tav;
 using tav::test::MakeNif;
@@ -302,6 +304,32 @@ TEST_F(ImportTest, TaxpayerNumbersThatLeaveTheDataDirectoryWriteNothing)
     EXPECT_EQ(households.rows(HouseholdOrder::ByNif).size(), 1);
 }
 
+// Numbers that name the program's own folders, or a folder another number names already (case), would mix
+// households: the first are refused, the second is the household that is already there.
+TEST_F(ImportTest, NumbersNamingTheProgramsFoldersOrAnotherHouseholdsFolder)
+{
+    const QByteArray own[] = {"Comuns", "COMUNS", ".locks", ".LOCKS", "Ano2001", "ano2001"};
+    QVector<QByteArray> records;
+    for (const QByteArray &nif : own)
+        records.push_back(RecordBuilder().text(260, nif).text(205, "Intruso").bytes());
+    records.push_back(RecordBuilder().text(260, "AbcdeFghi").text(205, "Primeiro").bytes());
+    records.push_back(RecordBuilder().text(260, "ABCDEFGHI").text(205, "Segundo").bytes());
+    messages.setDefault(MessageButton::YesToAll);
+    QStringList lines;
+    ExchangeOptions options;
+    options.report = [&lines](const HouseholdOutcome &o) { lines << OutcomeLine(o); };
+    const ImportSummary summary = ImportExchangeFile(data, writeExchange(records), options);
+    EXPECT_EQ(summary.failed, int(std::size(own))) << lines.join('\n').toStdString();
+    EXPECT_EQ(summary.imported, 1);
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(lines.last(), "ABCDEFGHI\tSegundo\tignorado: Agregado já existe");
+    EXPECT_EQ(households.rows(HouseholdOrder::ByNif).size(), 1);
+    EXPECT_EQ(IniFile(data.householdDirFor("abcdefghi") + ExchangeDocumentName()).readString("Agregado", "Nome_SujA"), "Primeiro");
+    EXPECT_TRUE(QDir(dataDir() + "Comuns").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(households.checkNew("COMUNS", "X"), HouseholdProblem::NifIncomplete);
+    EXPECT_EQ(households.checkNew("ABCDEFGHI", "X"), HouseholdProblem::DuplicateNif);
+}
+
 TEST_F(ImportTest, ControlCharactersInTextsAddNoKeysOrSections)
 {
     const QString nif = MakeNif(66666666);
@@ -577,6 +605,136 @@ TEST_F(PreviousImportTest, AFailedWriteEndsTheImport)
     EXPECT_FALSE(households.find(b)); // the import ended at a
 }
 
+// Every file of a tree with its size and modification time: what an import that only reads must leave alone.
+QStringList treeState(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << QStringLiteral("%1 %2 %3").arg(QDir(dir).relativeFilePath(f.filePath())).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(PreviousImportTest, ThePreviousEditionIsReadWithoutWritingThere)
+{
+    writeOffice();
+    QDir().mkpath(path("outside"));
+    // Planted lock names that lead out of the tree, and a journal beside the list that must not be applied.
+    ASSERT_TRUE(QFile::link(path("outside/x"), prev() + "IRSLista.DAT.lck"));
+    ASSERT_TRUE(QFile::link(path("outside/y"), prev() + a + "/Definitivo-AnxF.Dat.lck"));
+    {
+        QFile journal(prev() + "IRSLista.DAT-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(4096, 'j'));
+    }
+    const QStringList before = treeState(prev());
+    const ImportSummary summary = runAll(true, true);
+    EXPECT_EQ(summary.imported, 2);
+    EXPECT_EQ(treeState(prev()), before);
+    EXPECT_FALSE(QFileInfo::exists(path("outside/x")));
+    EXPECT_FALSE(QFileInfo::exists(path("outside/y")));
+    EXPECT_EQ(ReadPreviousList(prev()).size(), 3);
+    EXPECT_EQ(treeState(prev()), before);
+}
+
+TEST_F(PreviousImportTest, LinksOutOfThePreviousFolderAreNotFollowed)
+{
+    writeList({{a, "Ana"}, {b, "Bruno"}, {c, "Carla"}});
+    writeDocument(path("outside/b/Plano.SMU"), "Segredo");
+    ASSERT_TRUE(QFile::link(path("outside/b"), prev() + b));
+    writeDocument(path("outside/Definitivo.IRS"), "Segredo");
+    QDir().mkpath(prev() + a);
+    ASSERT_TRUE(QFile::link(path("outside/Definitivo.IRS"), prev() + a + "/Definitivo.IRS"));
+    writeDocument(prev() + c + "/Definitivo.IRS", "Carla");
+    QStringList lines;
+    const ImportSummary summary = runAll(true, false, &lines);
+    EXPECT_EQ(summary.imported, 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(summary.failed, 2);
+    EXPECT_TRUE(lines.filter("ligação para fora").size() == 2) << lines.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + a));
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + b));
+    EXPECT_FALSE(households.find(a));
+}
+
+TEST_F(PreviousImportTest, OnlyThePropertyTableItselfIsCopied)
+{
+    writeOffice();
+    const QString table = prev() + a + "/Definitivo-AnxF.Dat";
+    const qint64 tableSize = QFileInfo(table).size();
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(QByteArray(4 << 20, '\0')), 4 << 20);
+    }
+    runAll(true, true);
+    const QString dir = data.householdDirFor(a);
+    EXPECT_EQ(QFileInfo(dir + "Definitivo-AnxF.Dat").size(), tableSize);
+    EXPECT_EQ(rents(dir, "Definitivo"), QVector<double>({0, 0}));
+}
+
+// A document that cannot be read fails its household as a read failure; the import goes on.
+TEST_F(PreviousImportTest, UnreadableDocumentsAreReadFailures)
+{
+    writeList({{a, "Ana"}, {b, "Bruno"}, {c, "Carla"}});
+    QDir().mkpath(prev() + a);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(prev() + a + "/Definitivo.IRS").constData(), 0600), 0);
+    QDir().mkpath(prev() + b);
+    {
+        QFile big(prev() + b + "/Definitivo.IRS");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(IniFile::MaxDocumentBytes + 1));
+    }
+    writeDocument(prev() + c + "/Definitivo.IRS", "Carla");
+    QStringList lines;
+    const ImportSummary summary = runAll(true, false, &lines);
+    EXPECT_EQ(summary.failed, 2);
+    EXPECT_EQ(summary.imported, 1);
+    EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+    EXPECT_EQ(lines.filter("ilegível").size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter("gravar").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_FALSE(messages.texts().contains(PreviousTexts::generalError()));
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + a));
+}
+
+// A list that is there but damaged is not a missing list.
+TEST_F(PreviousImportTest, ADamagedListIsNotReportedAsMissing)
+{
+    writeOffice();
+    QFile listFile(prev() + "IRSLista.DAT");
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    const QByteArray valid = listFile.readAll();
+    listFile.close();
+    QByteArray random(8192, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    QByteArray corrupt = valid;
+    for (int i = 1024; i < corrupt.size(); i += 3)
+        corrupt[i] = char(0xA5);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"random", random},
+        {"empty", QByteArray()},
+        {"truncated", valid.left(valid.size() / 2)},
+        {"no table", valid.left(100) + QByteArray(valid.size() - 100, '\0')},
+        {"corrupt pages", corrupt},
+    };
+    for (const Case &k : cases) {
+        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        listFile.write(k.bytes);
+        listFile.close();
+        messages.clear();
+        const ImportSummary summary = runAll(true, false);
+        EXPECT_TRUE(summary.refused) << k.name;
+        EXPECT_TRUE(summary.error.startsWith(PreviousTexts::listDamaged(QString()))) << k.name << summary.error.toStdString();
+        EXPECT_NE(summary.error, PreviousTexts::listNotFound()) << k.name;
+    }
+}
+
 // tavessa-cli, as an office would run it.
 class ImportCliTest : public PreviousImportTest {
 protected:
@@ -601,6 +759,64 @@ TEST_F(ImportCliTest, ImportExchange)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(refused.err).contains(ExchangeTexts::invalidFile()));
+}
+
+// An import killed before its last commit of list rows leaves households on disk that the list lacks; the
+// next start (here: the next command that opens the data directory) adds them.
+TEST_F(ImportCliTest, HouseholdsOfAKilledImportAreListedAtTheNextStart)
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || test::RunProgram(strace, {"-o", "/dev/null", "true"}).exitCode != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    QVector<QByteArray> records;
+    QStringList nifs;
+    for (int i = 0; i < 20; ++i) {
+        nifs << MakeNif(30000000 + i);
+        records.push_back(RecordBuilder::household(nifs.last(), "Casa " + QByteArray::number(i)).bytes());
+    }
+    const QString file = writeExchange(records);
+    // Killed at the rename of the eleventh household's document: ten are whole on disk, none is listed yet.
+    const test::ProgramOutput killed = test::RunProgram(
+        strace, {"-f", "-o", "/dev/null", "-e", "inject=rename:signal=SIGKILL:when=11", QStringLiteral(TAVESSA_CLI_PATH),
+                 "import-exchange", file, "--data", dataDir()});
+    EXPECT_NE(killed.exitCode, 0);
+    int onDisk = 0;
+    for (const QString &nif : nifs)
+        onDisk += QFileInfo::exists(dataDir() + nif + "/Ano2001/" + ExchangeDocumentName()) ? 1 : 0;
+    ASSERT_GT(onDisk, 0);
+    EXPECT_LT(households.rows(HouseholdOrder::ByNif).size(), onDisk);
+
+    EXPECT_EQ(cli({"tables", "--data", dataDir()}).exitCode, 0);
+    EXPECT_EQ(households.rows(HouseholdOrder::ByNif).size(), onDisk);
+    for (const QString &nif : nifs)
+        EXPECT_EQ(households.find(nif).has_value(), QFileInfo::exists(dataDir() + nif + "/Ano2001/" + ExchangeDocumentName())) << nif.toStdString();
+    EXPECT_TRUE(QDir(dataDir() + ".locks").entryList({"import-*"}, QDir::Files).isEmpty());
+}
+
+// Without a marker of a killed import, the start looks at no folder: a household on disk that the list lacks
+// (taken out of the list by hand) stays out; a marker that a running import holds is left to it.
+TEST_F(ImportTest, OnlyAnInterruptedImportMakesTheStartLookAtFolders)
+{
+    const QString nif = MakeNif(40000001);
+    QDir().mkpath(data.householdDirFor(nif));
+    IniFile doc;
+    doc.setFileName(data.householdDirFor(nif) + "Definitivo.IRS");
+    doc.writeString("Agregado", "NFC_A", nif);
+    doc.writeString("Agregado", "Nome_SujA", "Ana");
+    ASSERT_TRUE(doc.flush(true));
+    EXPECT_EQ(RecoverInterruptedImports(data), 0);
+    EXPECT_FALSE(households.find(nif));
+    {
+        ListBatch running(data.households(), dataDir());
+        EXPECT_EQ(RecoverInterruptedImports(data), 0);
+    }
+    EXPECT_FALSE(households.find(nif));
+    QFile marker(dataDir() + ".locks/import-0123456789abcdef0123456789abcdef.pending");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_EQ(RecoverInterruptedImports(data), 1);
+    EXPECT_TRUE(households.find(nif));
+    EXPECT_FALSE(marker.exists());
 }
 
 TEST_F(ImportCliTest, ImportPrevious)

@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tav;
 
@@ -119,6 +121,69 @@ TEST(SafeFile, KeepsThePermissionsOfTheFileItReplaces)
 }
 
 // A table rebuilt under a failing sync or rename stays as it was, with no temporary beside it.
+// A save replaces the file a link names (the link stays), keeps the owner, and refuses what it must not
+// replace, leaving it as it was.
+TEST(SafeFile, WritesThroughALinkToItsTarget)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real/Definitivo.IRS");
+    const QString link = dir.filePath("Definitivo.IRS");
+    writeBytes(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(WriteFileSafely(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(real), "new");
+    EXPECT_EQ(filesIn(dir.filePath("real")), QStringList{"Definitivo.IRS"});
+}
+
+TEST(SafeFile, RefusesWhatIsNotAWritableRegularFile)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.IRS");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString readOnly = dir.filePath("Fechado.IRS");
+    writeBytes(readOnly, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QString dangling = dir.filePath("Perdido.IRS");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere/x.IRS"), dangling));
+    struct Case {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {fifo, "não é um ficheiro comum"},
+        {dir.filePath("."), "não é um ficheiro comum"},
+        {readOnly, "só de leitura"},
+        {dangling, "não existe"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(WriteFileSafely(c.path, "new", &error)) << c.path.toStdString();
+        EXPECT_TRUE(error.startsWith(c.path) && error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(bytesOf(readOnly), "kept");
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Fechado.IRS", "Perdido.IRS", "pipe.IRS"}));
+}
+
+TEST(SafeFile, KeepsTheOwnerOfTheFileItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Definitivo.IRS");
+    writeBytes(target, "old");
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 4321, 4322), 0);
+    ASSERT_TRUE(WriteFileSafely(target, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
 TEST(SafeFile, TableReplacementKeepsTheOldTable)
 {
     for (const SaveStep step : {SaveStep::Sync, SaveStep::Rename}) {
@@ -229,6 +294,26 @@ TEST(SaveLeftovers, OpeningADocumentRemovesThemAndNothingElse)
     EXPECT_EQ(bytesOf(outside), "the link's target");
 }
 
+// A save removes what killed saves of the same file left, by the exact name, and nothing a running save holds.
+TEST(SaveLeftovers, TheNextSaveOfAFileRemovesThoseOfItsKilledSaves)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Definitivo.IRS");
+    const QStringList gone = {"Definitivo.IRS.tavsave-aB3xY9", "Definitivo.IRS.tavsave-000000-journal"};
+    const QStringList kept = {"Definitivo.IRS.tavsave-aB3xY", "Outro.IRS.tavsave-aB3xY9", "Definitivo.IRS.tavsave-held00",
+                              "X.Definitivo.IRS.tavsave-aB3xY9"};
+    for (const QString &name : gone + kept)
+        writeBytes(dir.filePath(name), "left over");
+    QFile held(dir.filePath("Definitivo.IRS.tavsave-held00"));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0); // a save running in another copy of the program
+    ASSERT_TRUE(WriteFileSafely(target, "new"));
+    for (const QString &name : gone)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+}
+
 // What a document may be: a regular file, within the size and entry limits.
 class DocumentLimits : public ::testing::Test {
 protected:
@@ -281,6 +366,34 @@ TEST_F(DocumentLimits, TooLargeOrTooManyEntriesIsRefusedWithAMessage)
     // Blank lines cost nothing per line: a file of them at the size limit is still a document.
     EXPECT_TRUE(doc.parse("[Agregado]\r\n" + QByteArray(IniFile::MaxDocumentBytes - 40, '\n') + "Nome_SujA=Ana\r\n"));
     EXPECT_EQ(doc.readString("Agregado", "Nome_SujA"), "Ana");
+}
+
+// What a save writes must open again: a document beyond the reading limits is refused before anything is
+// written, and the file on disk stays as it was.
+TEST_F(DocumentLimits, ASaveThatCouldNotBeOpenedAgainIsRefused)
+{
+    const QString target = dir.filePath("Definitivo.IRS");
+    writeBytes(target, "[Agregado]\r\nNome_SujA=Ana\r\n");
+    // Lines ending in LF alone grow by their CR when written: 5 MB of them would be written as 10 MB.
+    const QByteArray lfLines = "[Agregado]\n" + QByteArray(IniFile::MaxDocumentBytes * 5 / 8, '\n') + "Nome_SujA=Rui\n";
+    QByteArray entries;
+    for (qsizetype i = 0; i < IniFile::MaxDocumentEntries; ++i)
+        entries += "[s]\n";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {{"grows past the size", lfLines, "demasiado grande"}, {"one entry too many", entries, "demasiadas"}};
+    for (const Case &c : cases) {
+        IniFile doc;
+        ASSERT_TRUE(doc.parse(c.bytes)) << c.name;
+        doc.writeString("Agregado", "Calculado", "1"); // the engine's keys added to what was read
+        doc.setFileName(target);
+        EXPECT_FALSE(doc.flush()) << c.name;
+        EXPECT_TRUE(doc.errorText().contains(c.reason) && doc.errorText().contains("Não foi gravado")) << doc.errorText().toStdString();
+        EXPECT_EQ(bytesOf(target), "[Agregado]\r\nNome_SujA=Ana\r\n") << c.name;
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"Definitivo.IRS"}) << c.name;
+    }
 }
 
 // Runs of lines that are not keys are held together, and still written back byte for byte; a key appended

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -88,6 +89,53 @@ TEST_F(CalcPdfCommand, UsageAndWriteErrors)
     const Output unwritable = RunCli({"--pdf", dir.filePath("no/such/dir/out.pdf"), document});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains("out.pdf"));
+}
+
+// A PDF that cannot be written whole (a full disk) fails the command and leaves the file that was there.
+TEST_F(CalcPdfCommand, AFailedPdfWriteFailsAndKeepsTheOldFile)
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || test::RunProgram(strace, {"-o", "/dev/null", "true"}).exitCode != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const QString document = write("Definitivo.IRS", Single);
+    const QString pdf = dir.filePath("out.pdf");
+    const QStringList commands[] = {{"calc", "--pdf", pdf, document}, {"print", document, "--page", "1", "--pdf", pdf}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the old report");
+        }
+        const Output o = test::RunProgram(strace, QStringList{"-f", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=1+",
+                                                              QStringLiteral(TAVESSA_CLI_PATH)} + command);
+        EXPECT_EQ(o.exitCode, 1);
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "the old report");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Definitivo.IRS", "out.pdf"}));
+        // Unhindered, the same command writes the report.
+        ASSERT_EQ(test::RunProgram(QStringLiteral(TAVESSA_CLI_PATH), command).exitCode, 0);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    }
+}
+
+// What a command prints must arrive: a full standard output is a failure with a message.
+TEST_F(CalcPdfCommand, AFullStandardOutputFailsTheCommand)
+{
+    const QString document = write("Definitivo.IRS", Single);
+    const QStringList commands[] = {{"calc", "--json", document}, {"calc", document}, {"--version"}};
+    for (const QStringList &command : commands) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TAVESSA_CLI_PATH), command);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1) << command.join(' ').toStdString();
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(err.contains("saída padrão")) << command.join(' ').toStdString() << err.toStdString();
+    }
 }
 
 } // namespace

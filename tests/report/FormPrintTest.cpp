@@ -370,6 +370,26 @@ TEST(PrintList, MarkAllListsUsablePagesInPrintOrder)
     EXPECT_EQ(HouseholdLabel(18, MakeDocument({"Accoes/Registos=63"})), QStringLiteral("Anexo G1 - 3 Página(s)"));
 }
 
+// The G1 sheets follow the share rows up to the most a return holds; a count beyond it is no count (and is
+// reported), never an overflowed number of pages.
+TEST(PrintList, G1PagesStayWithinWhatAReturnHolds)
+{
+    struct Case {
+        const char *rows;
+        int pages;
+        bool reported;
+    } cases[] = {
+        {"1", 1, false},         {"31", 1, false},        {"32", 2, false},          {"3069", 99, false},
+        {"3070", 0, true},       {"2147483647", 0, true}, {"99999999999", 0, true},  {"-5", 0, true},
+    };
+    for (const Case &c : cases) {
+        const IniFile doc = MakeDocument({std::string("Accoes/Registos=") + c.rows});
+        EXPECT_EQ(AnnexG1Pages(doc), c.pages) << c.rows;
+        EXPECT_EQ(HouseholdPageUsable(18, doc), c.pages > 0) << c.rows;
+        EXPECT_EQ(!doc.outOfRangeValues().empty(), c.reported) << c.rows;
+    }
+}
+
 TEST(PrintList, PagesHonourOnlyTheirOptions)
 {
     PrintJob all;

@@ -62,7 +62,7 @@ AnnexCounts ComputeAnnexCounts(const IniFile &doc)
     c[4] = doc.sectionExists(section::PropertyIncome) && doc.readBool(section::PropertyIncome, QStringLiteral("Dados")) ? 1 : 0;
     c[5] = AnyFlag(doc, section::AnnexG, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}) ? 1 : 0;
     if (doc.sectionExists(section::Shares)) {
-        const int rows = std::max(0, doc.readInteger(section::Shares, QStringLiteral("Registos")));
+        const int rows = doc.readCount(section::Shares, QStringLiteral("Registos"), countLimit::ShareRows);
         c[6] = (rows + ShareRowsPerG1Sheet - 1) / ShareRowsPerG1Sheet;
     }
     c[7] = AnyFlag(doc, section::AnnexH, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"})

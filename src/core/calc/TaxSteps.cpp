@@ -39,8 +39,9 @@ struct Dependants {
 Dependants CountDependants(const RunContext &c)
 {
     Dependants d;
-    d.disabled = c.doc.readInteger(section::Household, key("DepsSemRendDefs")) + c.doc.readInteger(section::Household, key("DepsSemRendDefs80"));
-    d.notDisabled = c.doc.readInteger(section::Household, key("DepsSemRendNaoDefs"));
+    auto count = [&c](const char *k) { return c.doc.readCount(section::Household, key(k), countLimit::DependantsWithoutIncome); };
+    d.disabled = count("DepsSemRendDefs") + count("DepsSemRendDefs80");
+    d.notDisabled = count("DepsSemRendNaoDefs");
     for (int s = SubjectC; s <= SubjectE; ++s) {
         if (!c.present[s])
             continue;
@@ -298,7 +299,7 @@ void DeductionsFromTax(RunContext &c)
     list.add(QStringLiteral("Despesas Saúde IVA > 5 %"), healthHighVat,
              std::min(std::max(Round2(HealthHighVatShareOfLow * healthLowVat), HealthHighVatFloor), Round2(HealthShare * healthHighVat)));
 
-    const int studying = std::min(dependants.total(), int(std::trunc(c.doc.readFloat(section::Abatements, key("NumDepsEdu"), 0))));
+    const int studying = std::min(dependants.total(), c.doc.readCount(section::Abatements, key("NumDepsEdu"), countLimit::DependantsWithEducation));
     const double extra = studying >= EducationExtraFromDependants ? EducationExtraPerDependant * studying : 0;
     const double educationExpenses = expense("232");
     const double education = list.add(QStringLiteral("Despesas de educação"), educationExpenses,

@@ -23,6 +23,14 @@ inline const QString PreviousYears = QStringLiteral("M3_Q13");        // income 
 inline const QString Quadro14 = QStringLiteral("M3_Q14");             // the cover page's quadro 14
 } // namespace section
 
+// The most of each count a return holds (what the entry forms accept); beyond them a document is damaged.
+namespace countLimit {
+constexpr int DependantsWithoutIncome = 15; // each of "DepsSemRendNaoDefs", "DepsSemRendDefs", "DepsSemRendDefs80"
+constexpr int DependantsWithEducation = 99; // "NumDepsEdu"
+constexpr int G1Sheets = 99;                // Annex G1 sheets of 31 share rows
+constexpr int ShareRows = G1Sheets * 31;    // "Registos" of section "Accoes"
+} // namespace countLimit
+
 // The keys of a subject in section "Agregado": its taxpayer number under NFC_x; subject A keeps its name under
 // "Nome_SujA" and its disability under "Deficiente", the others under Nome_x and Deficiente_x.
 QString NifKey(QChar letter);

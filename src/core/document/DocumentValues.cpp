@@ -237,6 +237,18 @@ bool DocumentValues::readBool(const QString &section, const QString &key, bool d
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
+int DocumentValues::readCount(const QString &section, const QString &key, int limit) const
+{
+    const Entry *e = find(section, key);
+    if (!e)
+        return 0;
+    const QString text = valueOf(*e).toString();
+    int count = 0;
+    if (initext::ReadCountText(text, limit, &count) == initext::NumberText::OutOfRange)
+        initext::NoteOutOfRange(*problems_, section, key, text, limit);
+    return count;
+}
+
 double DocumentValues::readFloat(const QString &section, const QString &key, double def) const
 {
     const Entry *e = find(section, key);

@@ -28,12 +28,13 @@ public:
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
     bool readBool(const QString &section, const QString &key, bool def = false) const;
+    int readCount(const QString &section, const QString &key, int limit) const; // as IniFile::readCount
     double readFloat(const QString &section, const QString &key, double def = 0) const;
     double readAmount(const QString &section, const QString &key) const; // Round2 of readFloat, default 0
     bool sectionExists(const QString &section) const; // holds at least one key
     bool valueExists(const QString &section, const QString &key) const;
 
-    // Floats read so far that were out of range, as IniFile::outOfRangeValues.
+    // Floats and counts read so far that were out of range, as IniFile::outOfRangeValues.
     const std::vector<IniFile::ValueProblem> &outOfRangeValues() const { return *problems_; }
 
 private:

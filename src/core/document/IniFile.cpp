@@ -151,13 +151,33 @@ NumberText ReadNumberText(QStringView text, double *value)
     return NumberText::Number;
 }
 
-void NoteOutOfRange(std::vector<IniFile::ValueProblem> &list, const QString &section, const QString &key, const QString &text)
+void NoteOutOfRange(std::vector<IniFile::ValueProblem> &list, const QString &section, const QString &key, const QString &text,
+                    int countLimit)
 {
     if (list.size() < IniFile::MaxReportedValues
         && std::none_of(list.begin(), list.end(), [&](const IniFile::ValueProblem &p) {
                return p.section.compare(section, Qt::CaseInsensitive) == 0 && p.key.compare(key, Qt::CaseInsensitive) == 0;
            }))
-        list.push_back({section, key, text});
+        list.push_back({section, key, text, countLimit});
+}
+
+NumberText ReadCountText(const QString &text, int limit, int *count)
+{
+    *count = 0;
+    int whole = 0;
+    if (!ParseInteger(text, &whole)) {
+        double v = 0;
+        const NumberText read = ReadNumberText(text, &v);
+        if (read == NumberText::NotNumber)
+            return read;
+        if (read == NumberText::OutOfRange || v < 0 || v >= double(limit) + 1)
+            return NumberText::OutOfRange;
+        whole = int(v);
+    }
+    if (whole < 0 || whole > limit)
+        return NumberText::OutOfRange;
+    *count = whole;
+    return NumberText::Number;
 }
 
 } // namespace initext
@@ -176,7 +196,17 @@ QString TooLargeText()
         .arg(IniFile::MaxDocumentBytes / (1024 * 1024));
 }
 
+QString TooManyEntriesText()
+{
+    return QStringLiteral("o documento tem demasiadas secções e chaves para uma declaração (máximo de %1).").arg(IniFile::MaxDocumentEntries);
+}
+
 DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return ReadRegularFile(path, IniFile::MaxDocumentBytes, TooLargeText(), bytes, error);
+}
+
+DocumentRead ReadRegularFile(const QString &path, qint64 maxBytes, const QString &tooLarge, QByteArray *bytes, QString *error)
 {
     bytes->clear();
     const QByteArray name = QFile::encodeName(path);
@@ -187,7 +217,7 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
     };
     auto notRegular = [&]() {
         return failed(DocumentRead::NotRegular,
-                      QStringLiteral("não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são lidos como declarações."));
+                      QStringLiteral("não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são lidos."));
     };
     struct stat st;
     if (::stat(name.constData(), &st) != 0)
@@ -207,16 +237,16 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
         return failed(DocumentRead::Failed, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(st.st_mode))
         return notRegular();
-    if (st.st_size > IniFile::MaxDocumentBytes)
-        return failed(DocumentRead::TooLarge, TooLargeText());
+    if (st.st_size > maxBytes)
+        return failed(DocumentRead::TooLarge, tooLarge);
     try {
         QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
         for (;;) {
             if (got == data.size()) {
-                if (got > IniFile::MaxDocumentBytes)
-                    return failed(DocumentRead::TooLarge, TooLargeText());
-                data.resize(std::min<qsizetype>(data.size() * 2, IniFile::MaxDocumentBytes + 1));
+                if (got > maxBytes)
+                    return failed(DocumentRead::TooLarge, tooLarge);
+                data.resize(std::min<qsizetype>(data.size() * 2, maxBytes + 1));
             }
             const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
             if (n < 0) {
@@ -228,12 +258,12 @@ DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *e
                 break;
             got += n;
         }
-        if (got > IniFile::MaxDocumentBytes)
-            return failed(DocumentRead::TooLarge, TooLargeText());
+        if (got > maxBytes)
+            return failed(DocumentRead::TooLarge, tooLarge);
         data.truncate(got);
         *bytes = std::move(data);
     } catch (const std::bad_alloc &) {
-        return failed(DocumentRead::TooLarge, TooLargeText());
+        return failed(DocumentRead::TooLarge, tooLarge);
     }
     return DocumentRead::Ok;
 }
@@ -389,8 +419,7 @@ bool IniFile::parse(const QByteArray &bytes)
     auto tooMany = [this]() {
         preamble_.clear();
         sections_.clear();
-        error_ = QStringLiteral("o documento tem demasiadas secções e chaves para uma declaração (máximo de %1).")
-                     .arg(MaxDocumentEntries);
+        error_ = TooManyEntriesText();
         return false;
     };
     struct Builder {
@@ -480,8 +509,21 @@ QByteArray IniFile::serialize() const
 
 bool IniFile::saveAs(const QString &fileName) const
 {
+    // What is saved must open again: a document beyond the reading limits is refused before anything is written.
+    qsizetype entries = qsizetype(sections_.size());
+    for (const Section &s : sections_)
+        entries += s.keyCount;
+    if (entries > MaxDocumentEntries) {
+        error_ = fileName + QStringLiteral(": ") + TooManyEntriesText() + QStringLiteral(" Não foi gravado.");
+        return false;
+    }
+    const QByteArray bytes = serialize();
+    if (bytes.size() > MaxDocumentBytes) {
+        error_ = fileName + QStringLiteral(": ") + TooLargeText() + QStringLiteral(" Não foi gravado.");
+        return false;
+    }
     QString error;
-    if (WriteFileSafely(fileName, serialize(), &error))
+    if (WriteFileSafely(fileName, bytes, &error))
         return true;
     error_ = error;
     return false;
@@ -567,6 +609,17 @@ double IniFile::readFloat(const QString &section, const QString &key, double def
         return def;
     }
     return v;
+}
+
+int IniFile::readCount(const QString &section, const QString &key, int limit) const
+{
+    if (!findLine(section, key))
+        return 0;
+    const QString text = readString(section, key);
+    int count = 0;
+    if (initext::ReadCountText(text, limit, &count) == NumberText::OutOfRange)
+        initext::NoteOutOfRange(outOfRange_, section, key, text, limit);
+    return count;
 }
 
 double IniFile::readAmount(const QString &section, const QString &key) const

@@ -35,12 +35,13 @@ public:
     // The most sections and keys a document may have (memory follows them, not the file's size).
     static constexpr qsizetype MaxDocumentEntries = 250000;
 
-    // A value that was read as a float but lies beyond tav::MaxAmount or beyond any number: it reads as the
-    // default, and the reader's caller reports it.
+    // A value that was read as a float but lies beyond tav::MaxAmount or beyond any number, or a count outside
+    // 0..its limit: it reads as the default, and the reader's caller reports it.
     struct ValueProblem {
         QString section;
         QString key;
         QString text;
+        int countLimit = -1; // for a count (readCount): the most it may be; -1 for an amount
     };
 
     IniFile() = default;
@@ -68,6 +69,10 @@ public:
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     int readInteger(const QString &section, const QString &key, int def = 0) const;
     bool readBool(const QString &section, const QString &key, bool def = false) const;
+    // A number of things the return holds (dependants, rows): the integer part of the value, from 0 to limit.
+    // A number outside that range reads as 0 and is kept among the out-of-range values; text that is no
+    // number reads as 0.
+    int readCount(const QString &section, const QString &key, int limit) const;
     double readFloat(const QString &section, const QString &key, double def = 0) const;
     // Round2 of readFloat with default 0, and write of Round2(x): the reader and writer of amounts.
     double readAmount(const QString &section, const QString &key) const;
@@ -122,8 +127,13 @@ private:
 // Reading a file as a document: only regular files of at most IniFile::MaxDocumentBytes, never blocking.
 enum class DocumentRead { Ok, Missing, NotRegular, TooLarge, Failed };
 DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+// The same for any file read whole: regular files of at most maxBytes; tooLarge is the reason given beyond.
+DocumentRead ReadRegularFile(const QString &path, qint64 maxBytes, const QString &tooLarge, QByteArray *bytes,
+                             QString *error = nullptr);
 // The reason given for a document over the size limit.
 QString TooLargeText();
+// The reason given for a document over the entry limit.
+QString TooManyEntriesText();
 
 // Encodings shared with the other text files of the program.
 QString FormatFloat(double value);                       // 15 significant digits, decimal comma

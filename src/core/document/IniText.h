@@ -85,6 +85,12 @@ enum class NumberText { Number, NotNumber, OutOfRange };
 NumberText ReadNumberText(QStringView text, double *value);
 
 // Notes a float read beyond what a return holds, each section and key once, at most MaxReportedValues.
-void NoteOutOfRange(std::vector<IniFile::ValueProblem> &list, const QString &section, const QString &key, const QString &text);
+// A count (countLimit >= 0) outside 0..countLimit is noted the same way.
+void NoteOutOfRange(std::vector<IniFile::ValueProblem> &list, const QString &section, const QString &key, const QString &text,
+                    int countLimit = -1);
+
+// Reads a count: the integer part of the value, from 0 to limit. Out of range gives 0 with OutOfRange; text that
+// is no number gives 0 with NotNumber.
+NumberText ReadCountText(const QString &text, int limit, int *count);
 
 } // namespace tav::initext

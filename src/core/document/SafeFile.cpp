@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +52,62 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
+// Removes one leftover temporary: only a regular file (never a link, a folder or a device) that no running
+// save holds (every save keeps a lock on its temporary until it is renamed).
+bool removeLeftover(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool removable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = removable && ::unlink(encoded(path).constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// The leftovers of earlier, killed saves of target: its name, the tag and six letters (with SQLite's journal).
+void removeLeftoversOf(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + kTempTag;
+    const QDir folder(info.absolutePath());
+    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (name.startsWith(prefix) && IsSaveLeftoverName(name)
+            && (name.size() == prefix.size() + kTempLetters || name.size() == prefix.size() + kTempLetters + 8))
+            removeLeftover(folder.filePath(name));
+}
+
+// Where a save of target writes: the file itself, or the file a link names (the link stays a link).
+// Refuses what cannot be saved over: a link to nothing, anything but a regular file, a read-only file.
+// exists tells whether there is a file to replace, whose status is then in st.
+QString saveDestination(const QString &target, struct stat *st, bool *exists, QString *refusal)
+{
+    *exists = false;
+    QString destination = target;
+    if (::lstat(encoded(target).constData(), st) != 0)
+        return destination; // a new file
+    if (S_ISLNK(st->st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(encoded(target).constData(), resolved) || ::stat(resolved, st) != 0) {
+            *refusal = target + QStringLiteral(": é uma ligação para um ficheiro que não existe; não foi gravado.");
+            return QString();
+        }
+        destination = QFile::decodeName(resolved);
+    }
+    if (!S_ISREG(st->st_mode)) {
+        *refusal = target + QStringLiteral(": não é um ficheiro comum (pasta, dispositivo ou canal); só ficheiros comuns são gravados.");
+        return QString();
+    }
+    if ((st->st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, encoded(destination).constData(), W_OK, AT_EACCESS) != 0) {
+        *refusal = target + QStringLiteral(": o ficheiro é só de leitura; não foi gravado.");
+        return QString();
+    }
+    *exists = true;
+    return destination;
+}
+
 int syncFd(int fd)
 {
     int rc;
@@ -78,11 +137,7 @@ int RemoveSaveLeftovers(const QString &dir)
     for (const QString &name : names) {
         if (!IsSaveLeftoverName(name))
             continue;
-        const QString path = folder.filePath(name);
-        struct stat st;
-        if (::lstat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue; // only files the program wrote: never a link, a folder or a device
-        if (::unlink(encoded(path).constData()) == 0)
+        if (removeLeftover(folder.filePath(name)))
             ++removed;
     }
     return removed;
@@ -123,11 +178,17 @@ bool SafeFile::open(OpenMode mode)
     error_.clear();
     if (const int err = injected(SaveStep::Create, target_))
         return failWith(err, target_);
-    // The temporary takes the permissions of the file it replaces.
-    mode_t perms = 0666;
     struct stat st;
-    if (::stat(encoded(target_).constData(), &st) == 0)
-        perms = st.st_mode & 07777;
+    bool exists = false;
+    QString refusal;
+    const QString destination = saveDestination(target_, &st, &exists, &refusal);
+    if (destination.isEmpty()) {
+        failed_ = true;
+        error_ = refusal;
+        setErrorString(error_);
+        return false;
+    }
+    target_ = destination;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = NewSaveTempPath(target_);
         fd_ = ::open(encoded(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -136,8 +197,15 @@ bool SafeFile::open(OpenMode mode)
     }
     if (fd_ < 0)
         return failWith(EEXIST, temp_);
-    if (perms != 0666)
-        ::fchmod(fd_, perms);
+    ::flock(fd_, LOCK_EX); // tells a later save that this temporary is no leftover
+    if (exists) {
+        // The new file keeps the owner and the permissions of the one it replaces (owner first: a change
+        // of owner clears the set-id bits).
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
+                (void)::fchown(fd_, uid_t(-1), st.st_gid);
+        ::fchmod(fd_, st.st_mode & 07777);
+    }
     return QIODevice::open(WriteOnly | Unbuffered);
 }
 
@@ -211,6 +279,7 @@ bool SafeFile::commit()
     temp_.clear();
     syncFolder(QFileInfo(target_).absolutePath());
     QIODevice::close();
+    removeLeftoversOf(target_);
     return true;
 }
 

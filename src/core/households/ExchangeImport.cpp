@@ -159,7 +159,7 @@ ImportSummary ImportExchangeFile(DataModule &data, const QString &path, const Ex
         if (options.report)
             options.report(outcome);
     };
-    ListBatch rows(data.households());
+    ListBatch rows(data.households(), data.dataDir());
     batch = &rows;
     for (int index = 0; index < total; ++index) {
         rows.step();

@@ -8,6 +8,7 @@
 #include "document/SafeFile.h"
 #include "app/Settings.h"
 #include "document/DocumentNames.h"
+#include "ImportOutcome.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace tav {
 namespace {
@@ -124,6 +127,11 @@ bool NifUsableAsFolderName(const QString &nif)
         if (c != QLatin1Char('.'))
             onlyDots = false;
     }
+    // The program's own folders of the data directory (and the year folder a household holds) are no
+    // household, in any case: folders are found without regard to case.
+    for (const QString &own : {QStringLiteral("Comuns"), QStringLiteral(".locks"), kYearDir})
+        if (nif.compare(own, Qt::CaseInsensitive) == 0)
+            return false;
     return !onlyDots;
 }
 
@@ -155,9 +163,21 @@ std::optional<HouseholdRow> Households::find(const QString &nif) const
     QSqlQuery q(table.connection());
     q.prepare(QStringLiteral("SELECT rowid, Num_Cont, Nome, Concluido FROM data WHERE Num_Cont = ? LIMIT 1"));
     q.addBindValue(nif);
-    if (!q.exec() || !q.next())
+    auto row = [&q]() {
+        return HouseholdRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
+    };
+    if (q.exec() && q.next())
+        return row();
+    // Numbers that differ only in case name one folder (folders are found without regard to case), so they
+    // are one household. Digits have no case: only a number with letters is looked for further.
+    if (std::none_of(nif.begin(), nif.end(), [](QChar c) { return c.isLetter(); }))
         return std::nullopt;
-    return HouseholdRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
+    if (!q.exec(QStringLiteral("SELECT rowid, Num_Cont, Nome, Concluido FROM data")))
+        return std::nullopt;
+    while (q.next())
+        if (q.value(1).toString().compare(nif, Qt::CaseInsensitive) == 0)
+            return row();
+    return std::nullopt;
 }
 
 int Households::incrementalSearch(const QVector<HouseholdRow> &rows, HouseholdOrder order, const QString &text)
@@ -343,60 +363,69 @@ OpenPreparation Households::prepareOpen(const QString &nif)
     return out;
 }
 
-int Households::rebuildFromFolders()
-{
-    Table &table = data_.households();
-    table.close();
-    table.remove();
-    EnsureTable(table, false);
+namespace {
 
-    const QString base = data_.dataDir();
-    const QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    QSet<QString> seen;
+struct FolderHousehold {
+    QString nif;
+    QString name;
+    bool finished = false;
+};
+
+// The household a folder of the data directory holds, as its documents name it: the first document (in name
+// order) with a taxpayer number and a name that accepted takes. None when the folder holds no household.
+std::optional<FolderHousehold> HouseholdInFolder(const QString &base, const QString &folder,
+                                                 const std::function<bool(const QString &nif)> &accepted)
+{
+    const QString year = FindEntryNoCase(base + folder, kYearDir);
+    if (year.isEmpty() || !QFileInfo(base + folder + QLatin1Char('/') + year).isDir())
+        return std::nullopt;
+    const QString dir = base + folder + QLatin1Char('/') + year + QLatin1Char('/');
+    // One listing per household directory: the documents and the status file.
+    QStringList documents;
+    QString status;
+    for (const QString &entry : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        if (entry.endsWith(QLatin1String(".IRS"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".SMU"), Qt::CaseInsensitive))
+            documents << entry;
+        else if (entry.compare(kStatusFile, Qt::CaseInsensitive) == 0 && (status.isEmpty() || entry == kStatusFile))
+            status = entry;
+    }
+    std::sort(documents.begin(), documents.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString &document : documents) {
+        if (document.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
+            continue;
+        const IniFile doc(dir + document);
+        FolderHousehold h;
+        h.nif = doc.readString(section::Household, QStringLiteral("NFC_A")).left(12);
+        h.name = doc.readString(section::Household, QStringLiteral("Nome_SujA"));
+        // A NIF that cannot name a folder could never be opened: such a document is passed over.
+        if (h.nif.isEmpty() || h.name.isEmpty() || !NifUsableAsFolderName(h.nif) || !accepted(h.nif))
+            continue;
+        h.finished = !status.isEmpty() && IniFile(dir + status).readBool(kStatusSection, kFinishedKey, false);
+        return h;
+    }
+    return std::nullopt;
+}
+
+// Adds to table, in one transaction, the household of every folder of base that folderWanted takes and whose
+// number wanted takes (given the folder); returns how many. Throws EngineError, with nothing added.
+int AddFolderHouseholds(Table &table, const QString &base, const std::function<bool(const QString &folder)> &folderWanted,
+                        const std::function<bool(const QString &folder, const QString &nif)> &wanted)
+{
     int count = 0;
     QSqlDatabase db = table.connection();
     db.transaction();
     try {
-        for (const QString &folder : folders) {
-            if (folder.size() != 9)
+        for (const QString &folder : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            if (!folderWanted(folder))
                 continue;
-            const QString year = FindEntryNoCase(base + folder, kYearDir);
-            if (year.isEmpty() || !QFileInfo(base + folder + QLatin1Char('/') + year).isDir())
+            const auto h = HouseholdInFolder(base, folder, [&](const QString &nif) { return wanted(folder, nif); });
+            if (!h)
                 continue;
-            const QString dir = base + folder + QLatin1Char('/') + year + QLatin1Char('/');
-            // One listing per household directory: the documents and the status file.
-            QStringList documents;
-            QString status;
-            for (const QString &entry : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-                if (entry.endsWith(QLatin1String(".IRS"), Qt::CaseInsensitive) || entry.endsWith(QLatin1String(".SMU"), Qt::CaseInsensitive))
-                    documents << entry;
-                else if (entry.compare(kStatusFile, Qt::CaseInsensitive) == 0 && (status.isEmpty() || entry == kStatusFile))
-                    status = entry;
-            }
-            std::sort(documents.begin(), documents.end(), [](const QString &a, const QString &b) {
-                const int c = a.compare(b, Qt::CaseInsensitive);
-                return c != 0 ? c < 0 : a < b;
-            });
-            bool finishedRead = false;
-            bool finished = false;
-            for (const QString &document : documents) {
-                if (document.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
-                    continue;
-                const IniFile doc(dir + document);
-                const QString nif = doc.readString(section::Household, QStringLiteral("NFC_A")).left(12);
-                const QString name = doc.readString(section::Household, QStringLiteral("Nome_SujA"));
-                // A NIF that cannot name a folder could never be opened: such a document is passed over.
-                if (nif.isEmpty() || name.isEmpty() || seen.contains(nif) || !NifUsableAsFolderName(nif))
-                    continue;
-                if (!finishedRead) {
-                    finished = !status.isEmpty() && IniFile(dir + status).readBool(kStatusSection, kFinishedKey, false);
-                    finishedRead = true;
-                }
-                table.insert({{QStringLiteral("Num_Cont"), nif}, {QStringLiteral("Nome"), name}, {QStringLiteral("Concluido"), finished}});
-                seen.insert(nif);
-                ++count;
-                break;
-            }
+            table.insert({{QStringLiteral("Num_Cont"), h->nif}, {QStringLiteral("Nome"), h->name}, {QStringLiteral("Concluido"), h->finished}});
+            ++count;
         }
     } catch (...) {
         db.rollback();
@@ -404,6 +433,56 @@ int Households::rebuildFromFolders()
     }
     db.commit();
     return count;
+}
+
+} // namespace
+
+int Households::rebuildFromFolders()
+{
+    Table &table = data_.households();
+    table.close();
+    table.remove();
+    EnsureTable(table, false);
+
+    QSet<QString> seen;
+    return AddFolderHouseholds(table, data_.dataDir(), [](const QString &folder) { return folder.size() == 9; },
+                               [&seen](const QString &, const QString &nif) {
+        if (seen.contains(nif.toCaseFolded()))
+            return false;
+        seen.insert(nif.toCaseFolded());
+        return true;
+    });
+}
+
+int Households::addMissingFromFolders()
+{
+    Table &table = data_.households();
+    if (!table.isOpen())
+        return 0;
+    // Only a household whose folder is its own number (the folder an import made for it) and not listed.
+    return AddFolderHouseholds(
+        table, data_.dataDir(), [this](const QString &folder) { return NifUsableAsFolderName(folder) && !find(folder); },
+        [this](const QString &folder, const QString &nif) { return nif.compare(folder, Qt::CaseInsensitive) == 0 && !find(nif); });
+}
+
+int RecoverInterruptedImports(DataModule &data)
+{
+    const QDir locks(QDir(data.dataDir()).filePath(QStringLiteral(".locks")));
+    std::vector<std::unique_ptr<FileLock>> interrupted;
+    for (const QString &name : locks.entryList({ImportMarkerPattern()}, QDir::Files | QDir::Hidden)) {
+        auto marker = std::make_unique<FileLock>(locks.filePath(name));
+        if (marker->tryLock(FileLock::Mode::Exclusive)) // an import still running holds its marker
+            interrupted.push_back(std::move(marker));
+    }
+    if (interrupted.empty())
+        return 0;
+    try {
+        return Households(data).addMissingFromFolders(); // the markers go with their locks
+    } catch (const EngineError &) {
+        for (auto &marker : interrupted)
+            (void)marker.release(); // kept for the next start
+        return 0;
+    }
 }
 
 QVector<HouseholdRow> Households::printRows(PrintChoice choice, HouseholdOrder order) const

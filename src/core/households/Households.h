@@ -113,6 +113,9 @@ public:
     // Rebuilds the table from the folders of the data directory. Throws EngineError from the table store
     // (9220 when the table cannot be deleted).
     int rebuildFromFolders();
+    // Adds the households whose folder (named by their number) holds a document but that the list lacks;
+    // returns how many. Throws EngineError from the table store.
+    int addMissingFromFolders();
 
     // The rows a printed list holds: all in the given order, or the finished or unfinished ones ordered by
     // porConcluido.
@@ -129,6 +132,10 @@ private:
     bool nifFolderExists(const QString &nif) const;
     DataModule &data_;
 };
+
+// After an import that was killed (its marker left unlocked in ".locks"), adds to the list the households it
+// wrote on disk but had not yet listed; returns how many. Nothing to do, and cheap, after normal runs.
+int RecoverInterruptedImports(DataModule &data);
 
 // The rebuild command with its messages: asks, rebuilds and reports; true when the list was rebuilt.
 bool RebuildHouseholdList(DataModule &data);

@@ -1,9 +1,11 @@
 #include "ImportOutcome.h"
 #include "Households.h"
+#include "store/FileLock.h"
 #include "store/Table.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace tav {
 
@@ -52,15 +54,27 @@ bool HouseholdDirInside(const QString &dataDir, const QString &nif)
     return QFileInfo(target).path() == base;
 }
 
-ListBatch::ListBatch(Table &table, int groupSize) : table_(table), groupSize_(groupSize)
+QString ImportMarkerPattern() { return QStringLiteral("import-*.pending"); }
+
+ListBatch::ListBatch(Table &table, const QString &dataDir, int groupSize) : table_(table), groupSize_(groupSize)
 {
+    const QString locks = QDir(dataDir).filePath(QStringLiteral(".locks"));
+    QDir().mkpath(locks);
+    marker_ = std::make_unique<FileLock>(
+        QDir(locks).filePath(QStringLiteral("import-%1.pending").arg(QUuid::createUuid().toString(QUuid::Id128))));
+    marker_->tryLock(FileLock::Mode::Exclusive);
     open_ = table_.isOpen() && table_.connection().transaction();
 }
 
 ListBatch::~ListBatch()
 {
-    if (open_)
-        table_.connection().commit();
+    // The marker goes (with its lock) only when every row is in the list. When the last rows could not be
+    // committed it stays, held until the process ends (its file outlives it), for the next start to repair.
+    if (open_ && !table_.connection().commit() && pending_ > 0) {
+        (void)marker_.release();
+        return;
+    }
+    marker_->release();
 }
 
 void ListBatch::step()

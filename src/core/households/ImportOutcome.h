@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tav {
 
@@ -52,12 +53,16 @@ QString OutcomeLine(const HouseholdOutcome &outcome);
 bool HouseholdDirInside(const QString &dataDir, const QString &nif);
 
 class Table;
+class FileLock;
 
 // The list rows of an import are committed in groups: one transaction per row would make the disk wait
 // for every household. Each group is committed after its documents were written; the rest on destruction.
+// While rows may be pending, a marker in the data directory's ".locks" (locked by this process) says so: an
+// import killed before its last commit leaves the marker unlocked, and the next start adds the households
+// it left on disk to the list (RecoverInterruptedImports).
 class ListBatch {
 public:
-    explicit ListBatch(Table &table, int groupSize = 250);
+    ListBatch(Table &table, const QString &dataDir, int groupSize = 250);
     ~ListBatch();
     ListBatch(const ListBatch &) = delete;
     ListBatch &operator=(const ListBatch &) = delete;
@@ -71,7 +76,11 @@ private:
     int groupSize_;
     int pending_ = 0;
     bool open_ = false;
+    std::unique_ptr<FileLock> marker_;
 };
+
+// The markers ListBatch leaves in dataDir when it is killed: ".locks/import-" + letters + ".pending".
+QString ImportMarkerPattern();
 
 // The folders of path that do not exist yet, outermost first (to undo a mkpath with RemoveFolders).
 QStringList MissingFolders(const QString &path);

@@ -41,6 +41,65 @@ QString beforeFirstDot(const QString &name)
     return dot < 0 ? name : name.left(dot);
 }
 
+// What the import reads of the previous edition must lie in its folder once links are followed: a link out
+// of it could make the import read (and copy) any file of the machine.
+bool insideTree(const QString &root, const QString &path)
+{
+    const QString base = QFileInfo(root).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return !base.isEmpty() && !real.isEmpty() && real.startsWith(base + QLatin1Char('/'));
+}
+
+const QString kOutsideTree = QStringLiteral("ligação para fora da pasta do Quilmar");
+
+quint32 bigEndian(const QByteArray &b, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+// Copies a table file of the previous edition to to: only the database its header declares (bytes after it
+// are no part of the table) and at most MaxPreviousTableBytes. False with the reason; to may then hold part.
+bool copyPreviousTable(const QString &from, const QString &to, QString *why)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *why = source.errorString();
+        return false;
+    }
+    const qint64 fileSize = source.size();
+    const QByteArray header = source.peek(100);
+    qint64 size = fileSize;
+    if (header.size() == 100 && header.startsWith(QByteArray("SQLite format 3", 16))) {
+        const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
+        const quint32 pages = bigEndian(header, 28, 4);
+        // The size in the header counts only when the header says it is current (as SQLite itself reads it).
+        if (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0 && pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4))
+            size = std::min<qint64>(fileSize, qint64(pageSize) * pages);
+    }
+    if (size > MaxPreviousTableBytes) {
+        *why = QStringLiteral("tabela demasiado grande (máximo de %1 MB)").arg(MaxPreviousTableBytes / (1024 * 1024));
+        return false;
+    }
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *why = target.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.read(size);
+    if (bytes.size() != size) {
+        *why = source.errorString();
+        return false;
+    }
+    if (target.write(bytes) != size || !target.flush()) {
+        *why = target.errorString();
+        return false;
+    }
+    return true;
+}
+
 class PreviousImporter {
 public:
     PreviousImporter(DataModule &data, const QString &previousDir, const PreviousImportOptions &options)
@@ -92,9 +151,14 @@ ImportSummary PreviousImporter::run()
     QVector<PreviousListRow> rows;
     try {
         rows = ReadPreviousList(previousDir_);
-    } catch (const std::exception &) {
+    } catch (const EngineError &e) {
         summary_.refused = true;
-        summary_.error = PreviousTexts::listNotFound();
+        summary_.error = PreviousTexts::listUnreadable(previousDir_, e.message());
+        warn(summary_.error, MessageKind::Error);
+        return summary_;
+    } catch (const std::exception &e) {
+        summary_.refused = true;
+        summary_.error = PreviousTexts::listUnreadable(previousDir_, QString::fromUtf8(e.what()));
         warn(summary_.error, MessageKind::Error);
         return summary_;
     }
@@ -116,7 +180,7 @@ ImportSummary PreviousImporter::run()
     }
 
     MessageButton householdAnswer = MessageButton::Yes;
-    ListBatch batch(data_.households());
+    ListBatch batch(data_.households(), data_.dataDir());
     batch_ = &batch;
     try {
         for (int i = 0; i < chosen.size(); ++i) {
@@ -162,6 +226,12 @@ HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QSt
     if (!HouseholdDirInside(data_.dataDir(), nif) || !HouseholdDirInside(previousDir_, nif)) {
         outcome.status = ImportStatus::Failed;
         outcome.reason = QStringLiteral("número de contribuinte inválido");
+        return outcome;
+    }
+    const QString previousHousehold = previousHouseholdDir(nif);
+    if (QFileInfo::exists(previousHousehold) && !insideTree(previousDir_, previousHousehold)) {
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = kOutsideTree;
         return outcome;
     }
     if (households_.lockedElsewhere(nif)) {
@@ -241,14 +311,22 @@ bool PreviousImporter::importGeneral(const QString &nif, const QString &source, 
             return false;
         }
     }
+    // The source is read before anything is written: a file that cannot be read (a pipe, a device, a file far
+    // too large) fails this household only, and says so; it is no write failure.
+    const QString sourcePath = previousHouseholdDir(nif) + source;
+    IniFile from;
+    if (!insideTree(previousDir_, sourcePath) || !from.open(sourcePath)) {
+        const QString why = insideTree(previousDir_, sourcePath) ? from.errorText() : sourcePath + QStringLiteral(": ") + kOutsideTree;
+        warn(PreviousTexts::documentUnreadable(why), MessageKind::Error);
+        outcome.status = ImportStatus::Failed;
+        outcome.reason = QStringLiteral("documento do Quilmar ilegível: ") + why;
+        return false;
+    }
     auto fail = [&]() {
         warn(PreviousTexts::generalError(), MessageKind::Error);
         throw ImportAbort{PreviousTexts::generalError()};
     };
     if (!QDir().mkpath(dir))
-        fail();
-    IniFile from;
-    if (!from.open(previousHouseholdDir(nif) + source))
         fail();
     // The new document is made whole in memory and replaces the old one in one step: a failure keeps the old.
     IniFile to;
@@ -327,21 +405,25 @@ bool PreviousImporter::importProperties(const QString &nif, const QString &sourc
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("impossível criar directório"));
 
-    // The copy is checked as a table and its rents cleared under a temporary name, then replaces the target
-    // in one step: the target never holds rents or half a table.
+    // The source is checked as a table without writing beside it; the copy has its rents cleared under a
+    // temporary name, then replaces the target in one step: the target never holds rents or half a table.
+    if (!insideTree(previousDir_, fromDir + fromName))
+        return fail(kOutsideTree);
     Table check(fromDir, TableDefs::AnnexFProperties(base));
+    check.setReadOnlySource(true);
     try {
         check.open();
     } catch (const EngineError &) {
         return fail(QStringLiteral("tabela da Categoria F ilegível"));
     }
+    check.close();
     const QString target = ResolvePathNoCase(dir, tableFile);
     const QString temp = NewSaveTempPath(target);
-    if (!QFile::copy(fromDir + fromName, temp)) {
-        check.close();
-        return fail(QStringLiteral("impossível copiar a tabela da Categoria F"));
+    QString copyError;
+    if (!copyPreviousTable(fromDir + fromName, temp, &copyError)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("impossível copiar a tabela da Categoria F: ") + copyError);
     }
-    check.close();
     int rows = -1;
     {
         const QString connection = QStringLiteral("tavessa-import-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -386,7 +468,11 @@ bool PreviousListExists(const QString &dir)
 
 QVector<PreviousListRow> ReadPreviousList(const QString &dir)
 {
+    const QString name = FindEntryNoCase(dir, PreviousListName());
+    if (!name.isEmpty() && !insideTree(dir, WithTrailingSeparator(dir) + name))
+        throw EngineError(EngineCode::TableDamaged, WithTrailingSeparator(dir) + name + QStringLiteral(": ") + kOutsideTree);
     Table table(dir, previousListDef());
+    table.setReadOnlySource(true);
     table.open();
     QVector<PreviousListRow> out;
     {
@@ -433,6 +519,18 @@ QString noListsFound()
     return QStringLiteral("\rNão foram encontradas listas de agregados do Quilmar (Ano 2000)\n\rPoderá não ser possível importar dados");
 }
 QString listNotFound() { return QStringLiteral("\rNão foi encontrada a lista de Agregados do Quilmar do Ano 2000"); }
+QString listDamaged(const QString &detail)
+{
+    return QStringLiteral("\rA lista de Agregados do Quilmar do Ano 2000 está danificada e não pode ser lida:\r") + detail;
+}
+QString listUnreadable(const QString &dir, const QString &detail)
+{
+    return PreviousListExists(dir) ? listDamaged(detail) : listNotFound();
+}
+QString documentUnreadable(const QString &detail)
+{
+    return QStringLiteral("\rNão foi possível ler os dados deste Agregado no Quilmar:\r") + detail;
+}
 QString confirmHousehold(const QString &nif, const QString &name)
 {
     return QStringLiteral("\rImportar dados relativos ao Agregado \"") + nif + QStringLiteral(" - ") + name + QStringLiteral("\" ?");

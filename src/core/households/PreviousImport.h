@@ -12,6 +12,9 @@ namespace tav {
 
 class DataModule;
 
+// The most of a previous edition's property table that is copied (far above any household's properties).
+constexpr qint64 MaxPreviousTableBytes = 64 * 1024 * 1024;
+
 // The previous edition's data: its households list "IRSLista.DAT" (this program's table format) in its data
 // directory, and per household the folder data directory + NIF with "Definitivo.IRS", simulations "*.smu" and
 // each document's property table base + "-AnxF.Dat".
@@ -23,7 +26,8 @@ struct PreviousListRow {
 };
 // Whether dir holds the list (any case).
 bool PreviousListExists(const QString &dir);
-// The rows of the list of dir in their stored order. Throws EngineError when the list cannot be read.
+// The rows of the list of dir in their stored order, read without writing anything in dir. Throws EngineError
+// when the list cannot be read.
 QVector<PreviousListRow> ReadPreviousList(const QString &dir);
 // Every directory under each root, the root included, that holds the list (each with a trailing "/").
 QStringList SearchPreviousLists(const QStringList &roots);
@@ -36,6 +40,12 @@ QString caption();          // "Importação de Dados do Quilmar (Ano 2000)"
 QString noHousehold();      // "Agregado não definido."
 QString noListsFound();
 QString listNotFound();
+// The list is there but cannot be read (damaged, not a table, a link out of its folder); detail says why.
+QString listDamaged(const QString &detail);
+// The text for a list that could not be read: not found when dir has no list, damaged otherwise.
+QString listUnreadable(const QString &dir, const QString &detail);
+// A household's document of the previous edition that cannot be read (not a regular file, too large).
+QString documentUnreadable(const QString &detail);
 QString confirmHousehold(const QString &nif, const QString &name);
 QString replaceQuestion(const QString &sourceName);
 QString noData();

@@ -15,13 +15,22 @@ QString NotesFilePath(const QString &dataDir, const QString &nif)
     return ResolvePathNoCase(dataDir, nif + QStringLiteral("/Observa.IRS"));
 }
 
+namespace {
+
+QString notesTooLargeText()
+{
+    return QStringLiteral("as observações são demasiado grandes (máximo de %1 MB).").arg(MaxNotesBytes / (1024 * 1024));
+}
+
+} // namespace
+
 NotesLoad LoadNotesFile(const QString &path, QTextDocument &document)
 {
     NotesLoad load;
     document.clear();
     QByteArray bytes;
     QString error;
-    switch (ReadDocumentFile(path, &bytes, &error)) {
+    switch (ReadRegularFile(path, MaxNotesBytes, notesTooLargeText(), &bytes, &error)) {
     case DocumentRead::Missing:
         return load;
     case DocumentRead::Ok:
@@ -43,6 +52,12 @@ bool SaveNotesFile(const QString &path, const QTextDocument &document, QString *
 {
     SafeFile file(path);
     const QByteArray bytes = WriteRichText(document);
+    if (bytes.size() > MaxNotesBytes) {
+        // Notes that could not be opened again are not written.
+        if (message)
+            *message = QStringLiteral("\rNão foi possível guardar as observações:\r") + notesTooLargeText();
+        return false;
+    }
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (message)

@@ -6,6 +6,9 @@ class QTextDocument;
 
 namespace tav {
 
+// The largest notes file read, and so the largest written.
+constexpr qint64 MaxNotesBytes = 32 * 1024 * 1024;
+
 // "Observa.IRS" in the taxpayer-number folder of the household (the existing spelling kept).
 QString NotesFilePath(const QString &dataDir, const QString &nif);
 

@@ -20,6 +20,7 @@ constexpr double DisabledSlotPitch = 3.31;
 QString Key(const PageSource &s, const QString &key) { return s.document->readString(Household, key); }
 int Int(const PageSource &s, const QString &key, int def = 0) { return s.document->readInteger(Household, key, def); }
 bool Flag(const PageSource &s, const QString &key) { return s.document->readBool(Household, key); }
+int Dependants(const PageSource &s, const QString &key) { return s.document->readCount(Household, key, countLimit::DependantsWithoutIncome); }
 bool Present(const PageSource &s, QChar letter) { return s.subjectPresent && s.subjectPresent(letter); }
 
 TextRule KeyText(const QString &key)
@@ -49,7 +50,7 @@ MarkRule DisabledMark(QChar letter, bool over80, bool armedForces)
 TextRule DisabledDependantsCount(bool over80)
 {
     return [over80](const PageSource &s) {
-        int count = Int(s, over80 ? QStringLiteral("DepsSemRendDefs80") : QStringLiteral("DepsSemRendDefs"));
+        int count = Dependants(s, over80 ? QStringLiteral("DepsSemRendDefs80") : QStringLiteral("DepsSemRendDefs"));
         for (QChar letter : {QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E')})
             if (Flag(s, Over80DisabilityKey(letter)) == over80 && Int(s, DisabilityKey(letter)) != 0)
                 ++count;
@@ -190,8 +191,8 @@ LayoutTable BuildFront()
         return Key(s, QStringLiteral("Nome_B")).isEmpty() ? QString() : PadNif(Key(s, QStringLiteral("NFC_B")));
     });
     t.digits(QStringLiteral("NumDependentes"), 145.0, 47.5, 4.23, 2, [](const PageSource &s) {
-        int count = Int(s, QStringLiteral("DepsSemRendNaoDefs")) + Int(s, QStringLiteral("DepsSemRendDefs"))
-                    + Int(s, QStringLiteral("DepsSemRendDefs80"));
+        int count = Dependants(s, QStringLiteral("DepsSemRendNaoDefs")) + Dependants(s, QStringLiteral("DepsSemRendDefs"))
+                    + Dependants(s, QStringLiteral("DepsSemRendDefs80"));
         for (QChar letter : {QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E')})
             count += Present(s, letter) ? 1 : 0;
         return PadLeft(QString::number(count), 2, QLatin1Char('0'));
@@ -450,7 +451,7 @@ LayoutTable BuildBack()
         }, 10.6).source = abatements + QLatin1Char('/') + key;
     }
     LayoutRow &education = t.text(QStringLiteral("NumDepsEdu"), 95.5, 267.2, 6, [abatements](const PageSource &s) {
-        const int count = s.document->readInteger(abatements, QStringLiteral("NumDepsEdu"));
+        const int count = s.document->readCount(abatements, QStringLiteral("NumDepsEdu"), countLimit::DependantsWithEducation);
         if (count != 0)
             return QString::number(count);
         const double field232 = std::round(s.document->readFloat(abatements, QStringLiteral("232")) * 1000) / 1000;

@@ -197,25 +197,8 @@ bool WriteFormPdf(const std::vector<FormPage> &pages, const FormPaintOptions &op
 
 bool WriteFormPdf(const std::vector<FormPage> &pages, const std::vector<FormPaintOptions> &options, const QString &path, QString *error)
 {
-    {
-        // QPdfWriter does not tell why it cannot write; try the file first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(PdfDpi);
-    writer.setTitle(FormPdfTitle(pages));
-    writer.setCreator(QStringLiteral("Tavessa"));
-    if (!PaintFormPages(pages, options, writer)) {
-        if (error)
-            *error = QStringLiteral("cannot paint on %1").arg(path);
-        return false;
-    }
-    return true;
+    return SavePdf(path, PdfDpi, FormPdfTitle(pages),
+                   [&](QPdfWriter &writer) { return PaintFormPages(pages, options, writer); }, error);
 }
 
 } // namespace tav::report

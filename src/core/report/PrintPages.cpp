@@ -169,8 +169,8 @@ std::optional<PrintItem> ParsePrintLabel(const QString &label)
 
 int AnnexG1Pages(const IniFile &document)
 {
-    const int records = document.readInteger(section::Shares, QStringLiteral("Registos"));
-    return records <= 0 ? 0 : (records + 30) / 31;
+    const int records = document.readCount(section::Shares, QStringLiteral("Registos"), countLimit::ShareRows);
+    return (records + ShareRowsPerG1Sheet - 1) / ShareRowsPerG1Sheet;
 }
 
 QString HouseholdLabel(int code, const IniFile &document)
@@ -229,7 +229,7 @@ bool HouseholdPageUsable(int code, const IniFile &document)
     case 9:
         return AnyFlag(document, section::AnnexH, DataFlags(4, 9));
     case 18:
-        return document.sectionExists(section::Shares) && document.readInteger(section::Shares, QStringLiteral("Registos")) > 0;
+        return document.sectionExists(section::Shares) && AnnexG1Pages(document) > 0;
     default:
         return false;
     }

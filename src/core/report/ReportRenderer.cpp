@@ -1,5 +1,8 @@
 #include "ReportRenderer.h"
 
+#include "document/SafeFile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -478,28 +481,35 @@ bool Paint(const Document &document, const Layout &layout, QPagedPaintDevice &de
     return painter.end();
 }
 
-bool WritePdf(const Document &document, const QString &path, QString *error)
+bool SavePdf(const QString &path, int dpi, const QString &title, const std::function<bool(QPdfWriter &)> &paint, QString *error)
 {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        // QPdfWriter does not tell why it cannot write; try the file first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(dpi);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tavessa"));
+        if (!paint(writer)) {
             if (error)
-                *error = probe.errorString();
+                *error = QStringLiteral("cannot paint on %1").arg(path);
             return false;
         }
     }
-    QPdfWriter writer(path);
-    writer.setResolution(int(MeasureDpi));
-    writer.setTitle(document.name);
-    writer.setCreator(QStringLiteral("Tavessa"));
-    const Layout layout = LayOut(document);
-    if (!Paint(document, layout, writer)) {
-        if (error)
-            *error = QStringLiteral("cannot paint on %1").arg(path);
-        return false;
-    }
-    return true;
+    pdf.close();
+    QString why;
+    if (WriteFileSafely(path, pdf.data(), &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool WritePdf(const Document &document, const QString &path, QString *error)
+{
+    return SavePdf(path, int(MeasureDpi), document.name, [&document](QPdfWriter &writer) {
+        return Paint(document, LayOut(document), writer);
+    }, error);
 }
 
 } // namespace tav::report

@@ -5,7 +5,10 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
+
+class QPdfWriter;
 
 class QPagedPaintDevice;
 class QPainter;
@@ -61,6 +64,10 @@ Layout LayOut(const Document &document);
 // Paints a laid-out document onto the device, one page after another (the device's page size is set to the
 // document's, its margins to zero). False when the painter cannot start on the device.
 bool Paint(const Document &document, const Layout &layout, QPagedPaintDevice &device);
+// Paints a PDF in memory (paint gets the writer, with resolution and title set) and saves it through the safe
+// writer: a failed write leaves the old file, never an empty or partial one. On failure, *error says why.
+bool SavePdf(const QString &path, int dpi, const QString &title, const std::function<bool(QPdfWriter &)> &paint,
+             QString *error = nullptr);
 // Lays out the document and writes it as a PDF file. On failure, *error (when given) says why.
 bool WritePdf(const Document &document, const QString &path, QString *error = nullptr);
 

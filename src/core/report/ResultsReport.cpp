@@ -40,8 +40,8 @@ FieldBlock HouseholdBlock(const ResultsReportInput &in)
         {QStringLiteral("Ascendentes :"), QString::number(ascendants)},
         {QStringLiteral("Deps s/ Rend não Deficientes :"), doc.readString(section::Household, QStringLiteral("DepsSemRendNaoDefs"), QStringLiteral("0"))},
         {QStringLiteral("Deps s/ Rend Deficientes :"),
-         QString::number(doc.readInteger(section::Household, QStringLiteral("DepsSemRendDefs")) +
-                         doc.readInteger(section::Household, QStringLiteral("DepsSemRendDefs80")))},
+         QString::number(doc.readCount(section::Household, QStringLiteral("DepsSemRendDefs"), countLimit::DependantsWithoutIncome) +
+                         doc.readCount(section::Household, QStringLiteral("DepsSemRendDefs80"), countLimit::DependantsWithoutIncome))},
         {QStringLiteral("Deps c/ Rend não Deficientes :"), QString::number(withIncomeNotDisabled)},
         {QStringLiteral("Deps c/ Rend Deficientes :"), QString::number(withIncomeDisabled)},
     };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QSqlRecord>
 #include <cstdio>
 
@@ -334,13 +335,22 @@ void Table::open()
         throw EngineError(kNotFound, QStringLiteral("A tabela ") + def_.fileName() + QStringLiteral(" não existe"));
     if (!QFileInfo(path).isReadable())
         throw EngineError(EngineCode::FileInUse, EngineErrorText(EngineCode::FileInUse) + QStringLiteral(": ") + path);
-    auto lock = std::make_unique<FileLock>(path + QStringLiteral(".lck"));
-    if (!lock->tryLock(wantExclusive_ ? FileLock::Mode::Exclusive : FileLock::Mode::Shared))
-        throw EngineError(EngineCode::FileInUse, EngineErrorText(EngineCode::FileInUse) + QStringLiteral(": ") + path);
+    std::unique_ptr<FileLock> lock;
+    if (!readOnlySource_) {
+        lock = std::make_unique<FileLock>(path + QStringLiteral(".lck"));
+        if (!lock->tryLock(wantExclusive_ ? FileLock::Mode::Exclusive : FileLock::Mode::Shared))
+            throw EngineError(EngineCode::FileInUse, EngineErrorText(EngineCode::FileInUse) + QStringLiteral(": ") + path);
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (readOnlySource_) {
+        // Immutable: SQLite neither locks nor looks at a journal beside the file (a hot one is not rolled back).
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+    } else {
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    }
     auto cleanup = [&]() {
         db.close();
         db = QSqlDatabase();

@@ -103,6 +103,9 @@ public:
     bool exclusive() const { return exclusive_; }
     void setExclusive(bool exclusive) { wantExclusive_ = exclusive; }
     bool wantsExclusive() const { return wantExclusive_; }
+    // For a table another program's folder holds (the previous edition's): opened read-only and immutable,
+    // with no lock, journal or any other file made beside it. Set before open().
+    void setReadOnlySource(bool readOnly) { readOnlySource_ = readOnly; }
 
     void open();                    // throws EngineError
     void close();
@@ -146,6 +149,7 @@ private:
     bool open_ = false;
     bool exclusive_ = false;
     bool wantExclusive_ = false;
+    bool readOnlySource_ = false;
     int storedMajor_ = 0, storedMinor_ = 0;
     QString storedDescription_;
     std::unique_ptr<FileLock> lock_;

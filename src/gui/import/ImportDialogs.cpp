@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "document/CasePath.h"
 #include "store/DataModule.h"
+#include "store/Table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -302,8 +303,11 @@ void PreviousImportDialog::runImport()
         QVector<PreviousListRow> rows;
         try {
             rows = ReadPreviousList(directory_);
-        } catch (const std::exception &) {
-            Tell(PreviousTexts::listNotFound(), MessageKind::Error);
+        } catch (const EngineError &e) {
+            Tell(PreviousTexts::listUnreadable(directory_, e.message()), MessageKind::Error);
+            return;
+        } catch (const std::exception &e) {
+            Tell(PreviousTexts::listUnreadable(directory_, QString::fromUtf8(e.what())), MessageKind::Error);
             return;
         }
         HouseholdChoiceDialog choice(rows, this);
