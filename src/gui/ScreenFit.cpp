@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tav {
 
 namespace {
@@ -32,6 +34,21 @@ QSize AvailableClientSize(const QWidget *window)
 void ResizeWithinScreen(QWidget *window, QSize wanted)
 {
     window->resize(wanted.boundedTo(AvailableClientSize(window)));
+}
+
+QSize ClientSizeWithin(QSize wanted, QSize minimum, const QMargins &frame, const QRect &available, int frameTop)
+{
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.bottom() + 1 - std::max(frameTop, available.top()) - frame.top() - frame.bottom());
+    return wanted.boundedTo(room).expandedTo(minimum);
+}
+
+QPoint FrameTopLeftWithin(const QRect &frame, const QRect &available)
+{
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::min(topLeft.x(), available.right() + 1 - frame.width()));
+    topLeft.setY(std::min(topLeft.y(), available.bottom() + 1 - frame.height()));
+    return QPoint(std::max(topLeft.x(), available.left()), std::max(topLeft.y(), available.top()));
 }
 
 } // namespace tav

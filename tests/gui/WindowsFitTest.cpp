@@ -62,6 +62,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QWindow>
 #include <QtTest>
 
 using namespace tav;
@@ -78,33 +79,53 @@ bool InsideScrollArea(const QWidget *w)
     return false;
 }
 
-// Under a real display (TAVESSA_SCREENSHOT_DIR set, the test run on Xvfb with a window manager) waits for the
-// window manager to frame the window and saves a picture of the screen, to look at.
-void Snap(const QWidget &window)
+// Under a window manager: an entry form stands where it placed itself, shown. Other windows are placed by the
+// window manager alone: they are judged once shown and framed.
+bool Placed(const QWidget &window)
 {
+    const QWindow *handle = window.windowHandle();
+    if (!window.isVisible() || !handle || !handle->isExposed())
+        return false;
+    if (const auto *form = qobject_cast<const AnnexForm *>(&window))
+        return form->placementSettled();
+    return window.frameGeometry() != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+bool UnderWindowManager() { return !qEnvironmentVariableIsEmpty("TAVESSA_SCREENSHOT_DIR"); }
+
+// Under a real display (TAVESSA_SCREENSHOT_DIR set, the test run on Xvfb with a window manager) waits until the
+// window is placed and saves a picture of the screen, to look at. False when an entry form never was.
+bool Snap(const QWidget &window)
+{
+    if (!UnderWindowManager())
+        return true;
+    // A loaded machine may take long to carry out the window manager's placement and the form's answer to it;
+    // the limits only keep a window that is never placed from holding up the run (Qt does not always learn the
+    // frame of a dialog that is shown only briefly).
+    const bool entryForm = qobject_cast<const AnnexForm *>(&window);
+    const bool placed = QTest::qWaitFor([&window] { return Placed(window); }, entryForm ? 30000 : 5000);
+    QCoreApplication::processEvents();
     const QString dir = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWaitForWindowExposed(const_cast<QWidget *>(&window));
-    // A loaded machine may take a while to carry out the window manager's placement and the form's answer to it.
-    QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(window.frameGeometry()); }, 3000);
-    QTest::qWait(400);
     static int count = 0;
     QString name = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
     name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
     const QSize size = window.screen()->size();
     window.screen()->grabWindow(0).save(QStringLiteral("%1/%2x%3_%4_%5.png").arg(dir).arg(size.width()).arg(size.height())
                                             .arg(++count, 2, 10, QLatin1Char('0')).arg(name));
+    return placed || !entryForm;
 }
 
 // What does not fit: the window's frame beyond the available area, or a button cut or off the screen.
 QStringList Problems(const QWidget &window)
 {
-    Snap(window);
+    const bool placed = Snap(window);
     QStringList problems;
     const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
     if (!window.isVisible())
         return {title + ": not shown"};
+    // An entry form that never stood where it placed itself cannot be judged: it may still move beyond the screen.
+    if (!placed)
+        problems << title + ": never placed";
     const QRect screen = window.screen()->availableGeometry();
     if (!screen.contains(window.frameGeometry()))
         problems << QStringLiteral("%1: frame %2,%3 %4x%5 beyond the screen %6x%7")

@@ -3,13 +3,17 @@
 #include "AnnexHost.h"
 #include "WheelGuard.h"
 #include "document/IniFile.h"
+#include "ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QHash>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -23,8 +27,8 @@ QHash<QString, QPointer<AnnexForm>> &Registry()
     return registry;
 }
 constexpr int QuadroPageDrop = 20; // quadro pages that hide their menu sit this much lower
-// How long after showing a form its moves and resizes are still its settling on the screen, not the user's.
-constexpr qint64 WindowManagerPlacementMs = 3000;
+// How often a form just shown takes back its place from a window manager that moves it elsewhere.
+constexpr int MaxPlacementCorrections = 3;
 
 QMargins FrameMargins(const QWidget &w)
 {
@@ -147,6 +151,9 @@ int AnnexForm::placementDrop() const { return (kind_ == Kind::QuadroPage && hide
 
 void AnnexForm::place()
 {
+    if (placing_)
+        return; // the resize below comes back here
+    const QScopedValueRollback<bool> placing(placing_, true);
     const QRect area = host_.clientArea();
     if (area.isEmpty())
         return;
@@ -156,44 +163,88 @@ void AnnexForm::place()
     top += placementDrop();
     // The frame's top edge goes to 'top', the first time as after a hide and show. Until the window manager
     // has framed this window Qt places its client area, so the main window's frame stands in for the
-    // frame to come.
+    // frame to come; when the real one arrives the form is placed again.
     const QMargins own = FrameMargins(*this);
     const bool framed = IsFramed(own);
     QWidget *main = host_.hostWindow();
     const QMargins frame = framed || !main ? own : FrameMargins(*main->window());
+    // Whatever the form asked for, its frame stays on the screen: a page too tall for the room below its
+    // place scrolls, and one that cannot shrink enough is pulled back up.
+    QScreen *screen = main ? main->screen() : this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!available.isEmpty()) {
+        const QSize fitted = ClientSizeWithin(size(), minimumSize(), frame, available, top);
+        if (fitted != size())
+            resize(fitted);
+    }
     const int outerWidth = width() + frame.left() + frame.right();
-    const QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
-    placeWhenFramed_ = !framed && isVisible();
+    const int outerHeight = height() + frame.top() + frame.bottom();
+    QPoint frameTopLeft(area.left() + (area.width() - outerWidth) / 2, top);
+    if (!available.isEmpty())
+        frameTopLeft = FrameTopLeftWithin(QRect(frameTopLeft, QSize(outerWidth, outerHeight)), available);
     placedFrameTopLeft_ = frameTopLeft;
+    placedMargins_ = frame;
     move(framed ? frameTopLeft : frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+bool AnnexForm::placementSettled() const
+{
+    // Qt knows the frame only once the window manager reports it, which may be never: judge by the client area
+    // then, and by the frame as well once it is known.
+    const QMargins frame = FrameMargins(*this);
+    return isVisible() && windowHandle() && windowHandle()->isExposed()
+        && geometry().topLeft() == placedFrameTopLeft_ + QPoint(placedMargins_.left(), placedMargins_.top())
+        && (!IsFramed(frame) || frame == placedMargins_);
 }
 
 void AnnexForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    placeAgainIfFramed();
+    followWindowManager();
 }
 
 void AnnexForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (!isVisible())
+        return;
     // A page takes its final size while it loads or when its layout settles after showing: centre it again.
-    if (isVisible() && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs)
+    // A size the window manager gives is its own or the user's.
+    if (event->spontaneous())
+        followWindowManager();
+    else
         place();
 }
 
-void AnnexForm::placeAgainIfFramed()
+bool AnnexForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window manager's frame may differ from the main window's that stood in for it.
-    if (placeWhenFramed_ && isVisible() && IsFramed(FrameMargins(*this))) {
-        placeWhenFramed_ = false;
+    // The window manager's frame may only be known once the window is exposed.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        followWindowManager();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AnnexForm::followWindowManager()
+{
+    if (!isVisible() || placing_)
+        return;
+    const QMargins frame = FrameMargins(*this);
+    if (!IsFramed(frame))
+        return;
+    // The frame arrived, or differs from the one that stood in for it: whenever that is, place the form again.
+    if (frame != placedMargins_) {
         place();
         return;
     }
     // A window manager may apply its own placement to a window shown again after being hidden (a menu form
-    // coming back when its page closes); moves that soon after showing are the window manager's, not the user's.
-    if (isVisible() && IsFramed(FrameMargins(*this)) && shownAt_.isValid() && shownAt_.elapsed() < WindowManagerPlacementMs
-        && placementCorrections_ > 0 && frameGeometry().topLeft() != placedFrameTopLeft_) {
+    // coming back when its page closes). Until the form has been seen where it was placed, such moves are the
+    // window manager's, not the user's.
+    if (frameGeometry().topLeft() == placedFrameTopLeft_) {
+        if (windowHandle() && windowHandle()->isExposed())
+            placementCorrections_ = 0;
+        return;
+    }
+    if (placementCorrections_ > 0) {
         --placementCorrections_;
         place();
     }
@@ -218,8 +269,11 @@ void AnnexForm::showEvent(QShowEvent *event)
         return;
     if (kind_ == Kind::QuadroPage && hidesMenu_ && menu_ && menu_->isVisible())
         menu_->hide();
-    shownAt_.start();
-    placementCorrections_ = 3;
+    if (QWindow *window = windowHandle(); window && !watchingWindow_) {
+        window->installEventFilter(this);
+        watchingWindow_ = true;
+    }
+    placementCorrections_ = MaxPlacementCorrections;
     place();
     loadForm();
 }
@@ -228,7 +282,7 @@ void AnnexForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        placeAgainIfFramed();
+        followWindowManager();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closed_ && binder_->loaded())
         writeDocument();
 }

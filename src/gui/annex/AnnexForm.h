@@ -3,7 +3,7 @@
 #include "FieldBinder.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -115,15 +115,19 @@ protected:
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void placeAgainIfFramed();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
-    // Centres the form in the main window's client area (below the subject strip for per-subject forms);
-    // the main window calls it again whenever it is resized.
+    // Centres the form in the main window's client area (below the subject strip for per-subject forms), its
+    // frame kept on the screen; the main window calls it again whenever it is resized.
     void place();
+    // The window manager has framed and shown the form where it was placed.
+    bool placementSettled() const;
 
 private:
     void loadForm();
+    // Answers what the window manager did with the form: a frame that arrived or changed, or a move of its own.
+    void followWindowManager();
     void pageClosed(AnnexForm *page, bool holdsData);
     QString registryKey() const;
 
@@ -136,12 +140,14 @@ private:
     bool hidesMenu_ = false;
     int topOffset_ = 0;
     bool closed_ = false;
-    bool placeWhenFramed_ = false; // placed before the window manager framed it: place again once it has
-    // Where the frame was put, and how often it may still be put back there when the window manager, just after
-    // showing the form, moves it to a place of its own choosing.
+    // Where the frame was put and the frame it was reckoned with (the main window's until the form's own is
+    // known), and how often it may still be put back there when the window manager, just after showing the
+    // form, moves it to a place of its own choosing.
     QPoint placedFrameTopLeft_;
+    QMargins placedMargins_;
     int placementCorrections_ = 0;
-    QElapsedTimer shownAt_;
+    bool placing_ = false;
+    bool watchingWindow_ = false;
     QPointer<QAbstractButton> ownerButton_;
     struct PageButton {
         QPointer<QAbstractButton> button;

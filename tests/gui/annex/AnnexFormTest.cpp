@@ -110,6 +110,19 @@ TestMenuForm::TestMenuForm(AnnexHost &host) : AnnexForm(host, Kind::Main)
     addPageButton(button, "Anexo-T", "Dados1", [this] { return OpenEntryForm<TestPage>(this->host(), this); });
 }
 
+// A form that asks, when it loads, for a height that may not fit below its place; its page would scroll.
+class TestTallForm : public AnnexForm {
+    Q_OBJECT
+public:
+    static int wantedHeight, minimumHeight;
+    explicit TestTallForm(AnnexHost &host) : AnnexForm(host, Kind::Main) { setMinimumSize(200, minimumHeight); }
+
+protected:
+    void beforeLoad() override { resize(300, wantedHeight); }
+};
+int TestTallForm::wantedHeight = 0;
+int TestTallForm::minimumHeight = 0;
+
 class AnnexFormTest : public QObject {
     Q_OBJECT
 
@@ -400,11 +413,53 @@ private slots:
 
     void placedCentredBelowTheToolBar()
     {
-        host->area = QRect(0, 60, 1000, 600);
+        host->area = QRect(0, 60, 800, 600);
         auto *form = openGrid();
         const QRect frame = form->frameGeometry();
-        QVERIFY(qAbs(frame.center().x() - 500) <= 1);
+        QVERIFY(qAbs(frame.center().x() - 400) <= 1);
         QCOMPARE(frame.top(), 60);
+    }
+
+    // A form that sized itself for more room than is left below its place (the main window's client area reckoned
+    // before it settled) still ends on the screen (800x800 here): it shrinks where it may, otherwise moves up.
+    void aFormTooTallForItsPlaceStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("fits") << 700 << 100 << "kept";
+        QTest::newRow("too tall, may shrink") << 900 << 100 << "shrunk";
+        QTest::newRow("cannot shrink enough") << 900 << 770 << "moved up";
+        QTest::newRow("taller than the screen") << 900 << 850 << "at the top";
+    }
+    void aFormTooTallForItsPlaceStaysOnTheScreen()
+    {
+        QFETCH(int, wanted);
+        QFETCH(int, minimum);
+        QFETCH(QString, outcome);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(screen, QRect(0, 0, 800, 800));
+        host->area = QRect(0, 60, 800, 700);
+        TestTallForm::wantedHeight = wanted;
+        TestTallForm::minimumHeight = minimum;
+        auto *form = OpenEntryForm<TestTallForm>(*host);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
+        const QRect frame = form->frameGeometry();
+        if (outcome == "kept") {
+            QCOMPARE(frame.top(), 60);
+            QCOMPARE(form->height(), wanted);
+        } else if (outcome == "shrunk") {
+            QCOMPARE(frame.top(), 60);
+            QCOMPARE(frame.bottom(), screen.bottom());
+        } else if (outcome == "moved up") {
+            QCOMPARE(form->height(), minimum);
+            QCOMPARE(frame.bottom(), screen.bottom());
+        } else {
+            QCOMPARE(form->height(), minimum);
+            QCOMPARE(frame.top(), 0);
+        }
+        QVERIFY2(outcome == "at the top" || screen.contains(frame), qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     }
 };
 
