@@ -455,8 +455,13 @@ private slots:
                                       {"Descricao", QString(30, QLatin1Char('M'))}, {"AnoAq", 1999}, {"AnoUt", 1999}, {"MesUt", 12},
                                       {"ValAq", 123456789.12}, {"ValorRe", 123456789.12}, {"ValoresEx", 12345678.9}, {"TxRAEx", 12.5},
                                       {"ValorMVCnt", -123456789.12}, {"ValorMVFisc", 123456789.12}, {"CoefDesv", 1.05}};
-                data->depreciationMap()->insert(row);
-                data->capitalGainsMap()->insert(row);
+                for (Table *map : {data->depreciationMap(), data->capitalGainsMap()}) {
+                    QVariantMap own; // the fields this map has
+                    for (auto it = row.cbegin(); it != row.cend(); ++it)
+                        if (map->def().field(it.key()))
+                            own.insert(it.key(), it.value());
+                    map->insert(own);
+                }
             }
             maps.map = data->depreciationMap();
             TListaRAForm depreciation(maps, 'A', false, main);

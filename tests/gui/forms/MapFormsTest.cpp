@@ -6,6 +6,7 @@
 #include "SaveDialogs.h"
 #include "annex/CurrencyEdit.h"
 #include "forms/AnnexBForms.h"
+#include "forms/AnnexCDForms.h"
 #include "forms/ReturnForms.h"
 #include "lists/ListEditor.h"
 #include "maps/MapForms.h"
@@ -168,6 +169,48 @@ private slots:
         QVERIFY(f.main()->modified());
         test::CloseForm(annex);
         QVERIFY(f.coverButton("btnCatBA")->isChecked());
+    }
+
+    void annexCKeepsItsCapitalGainsApartFromAnnexB()
+    {
+        QVERIFY(f.open());
+        f.data()->capitalGainsMap()->insert({{"Sujeito", "A"}, {"Organizada", "N"}, {"Tipo", "C"}, {"Descricao", "Annex B"}});
+        auto *annex = f.openForm<TFAnxBCD>("btnOrgBA");
+        annex->activityButton(1)->click();
+        auto *mapButton = test::Find<QPushButton>(annex, "btnMapaMV");
+        QVERIFY(!mapButton->isChecked()); // the row without organised accounts is Annex B's
+        ScriptedDialogs dialogs;
+        int shownBefore = -1;
+        QString footer;
+        dialogs.push([&](QDialog &d) {
+            auto &list = static_cast<TListaMVForm &>(d);
+            shownBefore = list.model()->size();
+            list.editor()->editCurrent(); // on an empty list: a new row
+            footer = list.editor()->footerTexts().join('|');
+            return int(QDialog::Accepted);
+        });
+        dialogs.push([](QDialog &d) {
+            auto &form = static_cast<MapEntryForm &>(d);
+            Enter(form, "Descricao", "Venda");
+            Enter(form, "ValorRe", 500.0);
+            Enter(form, "ValorAq", 1000.0);
+            Enter(form, "ValAqReav", 1200.0);
+            Enter(form, "RAPratic", 900.0);
+            Enter(form, "CoefDesv", 1.25);
+            form.saveButton()->click();
+            return form.result();
+        });
+        mapButton->click();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(shownBefore, 0);
+        QCOMPARE(footer, QString::fromUtf8("+ € 200,00|+ € 375,00"));
+        QVERIFY(mapButton->isChecked());
+        int organised = 0;
+        for (const QVariantMap &row : f.data()->capitalGainsMap()->rows())
+            organised += row.value("Organizada").toString() == "S";
+        QCOMPARE(organised, 1);
+        test::CloseForm(annex);
+        QVERIFY(f.coverButton("btnOrgBA")->isChecked());
     }
 
     void depreciationEntryLooksUpCodesAndWarnsWithoutBlocking()
