@@ -2,6 +2,7 @@
 
 #include "DialogRunner.h"
 #include "PreviewPlacement.h"
+#include "ScreenFit.h"
 #include "annex/CurrencyEdit.h"
 #include "app/MessageService.h"
 #include "app/Settings.h"
@@ -125,9 +126,12 @@ MapEntryForm::MapEntryForm(const MapDef &def, const MapContext &context, std::ve
             w = s;
             break;
         }
-        case Input::Amount:
-            w = new TNFCurrencyEdit(this);
+        case Input::Amount: {
+            auto *c = new TNFCurrencyEdit(this);
+            c->setMinimumWidth(c->wholeAmountWidth());
+            w = c;
             break;
+        }
         case Input::Percent:
         case Input::Coefficient: {
             auto *s = new QDoubleSpinBox(this);
@@ -188,7 +192,10 @@ QWidget *MapEntryForm::editor(const QString &field) const
 void MapEntryForm::readField(const QString &field)
 {
     QWidget *w = editor(field);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
+    // A currency edit is a line edit too: it is asked first, for its amount.
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+        row_.insert(field, c->value());
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
         row_.insert(field, e->text().trimmed());
     else if (auto *s = qobject_cast<QSpinBox *>(w))
         row_.insert(field, s->value());
@@ -196,9 +203,7 @@ void MapEntryForm::readField(const QString &field)
         // A stored value with more decimals than shown stays as it is unless another was typed.
         if (d->textFromValue(row_.value(field).toDouble()) != d->cleanText())
             row_.insert(field, d->value());
-    } else if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-        row_.insert(field, c->value());
-    else if (auto *b = qobject_cast<QCheckBox *>(w))
+    } else if (auto *b = qobject_cast<QCheckBox *>(w))
         row_.insert(field, b->isChecked());
 }
 
@@ -206,14 +211,14 @@ void MapEntryForm::showRow()
 {
     for (const auto &[field, w] : editors_) {
         const QVariant v = row_.value(field);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
+        if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+            c->setValue(v.toDouble());
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setText(v.toString());
         else if (auto *s = qobject_cast<QSpinBox *>(w))
             s->setValue(v.toInt());
         else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
             d->setValue(v.toDouble());
-        else if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-            c->setValue(v.toDouble());
         else if (auto *b = qobject_cast<QCheckBox *>(w))
             b->setChecked(v.toBool());
     }
@@ -454,7 +459,7 @@ MapListForm::MapListForm(const MapDef &def, const MapContext &context, QChar sub
     types_->buttons().first()->setChecked(true);
     restrict();
     editor_->grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    resize(std::min(1000, parent ? parent->width() : 1000), 440);
+    ResizeWithinScreen(this, QSize(1000, 440));
 }
 
 QString MapListForm::type() const

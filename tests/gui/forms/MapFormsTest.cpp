@@ -32,14 +32,14 @@ void Enter(MapEntryForm &form, const QString &field, const QVariant &value)
 {
     QWidget *w = form.editor(field);
     QVERIFY2(w, qPrintable(field));
-    if (auto *e = qobject_cast<QLineEdit *>(w))
+    if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
+        c->setValue(value.toDouble());
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
         e->setText(value.toString());
     else if (auto *s = qobject_cast<QSpinBox *>(w))
         s->setValue(value.toInt());
     else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
         d->setValue(value.toDouble());
-    else if (auto *c = qobject_cast<TNFCurrencyEdit *>(w))
-        c->setValue(value.toDouble());
     else if (auto *b = qobject_cast<QCheckBox *>(w))
         b->setChecked(value.toBool());
     form.leaveField(field);
@@ -104,6 +104,7 @@ private slots:
         ScriptedDialogs dialogs;
         QStringList footers;
         int shownAfterNo = -1, shownOfOtherType = -1, shownAfterYes = -1;
+        QColor usedColour, newColour;
         dialogs.push([&](QDialog &d) {
             auto &list = static_cast<TListaRAForm &>(d);
             list.editor()->newRow();                      // answered by the next script
@@ -111,6 +112,9 @@ private slots:
             list.editor()->editCurrent();                 // the rate changed to 10 %
             footers << list.editor()->footerTexts();
             list.editor()->newRow();                      // a used asset
+            const int used = list.editor()->currentRow();
+            usedColour = list.model()->data(list.model()->index(used, 0), Qt::BackgroundRole).value<QColor>();
+            newColour = list.model()->data(list.model()->index(1 - used, 0), Qt::BackgroundRole).value<QColor>();
             f.messages.answer(MessageButton::No);
             list.editor()->deleteCurrent();
             shownAfterNo = list.model()->size();
@@ -153,6 +157,8 @@ private slots:
         QCOMPARE(dialogs.pending(), 0);
         QVERIFY(dialogs.unexpected().isEmpty());
         QCOMPARE(footers, QStringList({QString::fromUtf8("€ 125,00"), QString::fromUtf8("€ 100,00")}));
+        QCOMPARE(usedColour, QColor(0xC0, 0xC0, 0xC0)); // used assets are silver
+        QVERIFY(!newColour.isValid());
         QCOMPARE(shownAfterNo, 2);  // "No" keeps the row
         QCOMPARE(shownOfOtherType, 0);
         QCOMPARE(shownAfterYes, 1);
@@ -243,6 +249,8 @@ private slots:
         Enter(form, "RAAnt", 950.0);
         QCOMPARE(Num(form, "ValoresEx"), 50.0);
         QCOMPARE(Num(form, "Acumulado"), 1000.0);
+        QCOMPARE(form.row().value("ValoresEx").typeId(), int(QMetaType::Double)); // an amount, not its text
+        QCOMPARE(qobject_cast<QLineEdit *>(form.editor("ValoresEx"))->text(), QString::fromUtf8("€ 50,00"));
         QVERIFY(f.messages.texts().isEmpty());
         Enter(form, "RAAnt", 1100.0);
         QCOMPARE(f.messages.texts(), QStringList({QString::fromUtf8("\rO Valor das Reintegrações e Amortizações de exercícios "
