@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ protected:
         for (int i = 0; i < 25; ++i)
             map.insert({{"Sujeito", "A"}, {"Organizada", "N"}, {"Tipo", "C"}, {"Usado", i == 24}, {"Codigo", "0001"},
                         {"Descricao", QString("Bem %1").arg(i)}, {"ValAq", 1000.0}, {"ValoresEx", 125.0}});
+        Table gains(household, TableDefs::CapitalGainsMap("Definitivo"));
+        EnsureTable(gains, false);
+        for (int i = 0; i < 29; ++i)
+            gains.insert({{"Sujeito", "A"}, {"Organizada", "N"}, {"Tipo", "I"}, {"Descricao", QString("Venda %1").arg(i)}, {"ValorRe", 500.0},
+                          {"AnoAq", 1990}, {"ValorAq", 1000.0}, {"ValAqReav", 1200.0}, {"RAPratic", 900.0}, {"ValorMVCnt", i % 2 ? 200.0 : -100.0},
+                          {"RAFiscais", 900.0}, {"CoefDesv", 1.047}, {"ValLiqActu", 104.7}, {"ValorMVFisc", 395.3}});
     }
     QStringList mapArgs(const QStringList &extra) const
     {
@@ -49,22 +56,35 @@ protected:
 
 TEST_F(MapPdfCommand, WritesTheReportOfTheListedRows)
 {
-    const QString pdf = dir.filePath("mapa.pdf");
-    const auto o = RunCli(mapArgs({"--map", "RA", "--subject", "A", "--regime", "N", "--type", "C", "--rules", "--left", "10", "--pdf", pdf}));
-    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
-    // Kept to look at when a folder for pictures is given.
-    if (const QString keep = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR"); !keep.isEmpty())
-        QFile::copy(pdf, keep + "/mapa-ra.pdf");
-    const QString text = test::PdfText(pdf);
-    if (text.isEmpty())
-        GTEST_SKIP() << "pdftotext missing";
-    // 24 new assets, the heading, the used one and 24 blank lines: two pages.
-    EXPECT_TRUE(text.contains("EMPRESA DO TESTE"));
-    EXPECT_TRUE(text.contains("BENS AQUIRIDOS EM ESTADO DE USO"));
-    EXPECT_TRUE(text.contains("1 / 2"));
-    EXPECT_TRUE(text.contains("2 / 2"));
-    EXPECT_TRUE(text.contains("25.000,00"));
+    struct Case {
+        const char *map, *type, *file;
+        QStringList options;
+        QStringList texts;
+        int pages;
+    };
+    // 24 new assets, the heading, the used one and 24 blank lines: two pages. 29 capital gains fill one.
+    const Case cases[] = {
+        {"RA", "C", "mapa-ra.pdf", {"--rules", "--left", "10"},
+         {"EMPRESA DO TESTE", "BENS AQUIRIDOS EM ESTADO DE USO", "25.000,00", "(a) Imobilizado corpóreo"}, 2},
+        {"MV", "I", "mapa-mv.pdf", {}, {"EMPRESA DO TESTE", "IMOBILIZADO INCORPÓREO [X]", "14.500,00", "SINAL / SALDO"}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.map);
+        const QString pdf = dir.filePath(c.file);
+        const auto o = RunCli(mapArgs(QStringList{"--map", c.map, "--subject", "A", "--regime", "N", "--type", c.type, "--pdf", pdf} + c.options));
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+        // Kept to look at when a folder for pictures is given.
+        if (const QString keep = qEnvironmentVariable("TAVESSA_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdf, keep + "/" + c.file);
+        const QString text = test::PdfText(pdf);
+        if (text.isEmpty())
+            GTEST_SKIP() << "pdftotext missing";
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QString("%1 ?/ ?%1").arg(c.pages))));
+        EXPECT_FALSE(text.contains(QRegularExpression(QString("%1 ?/ ?%1").arg(c.pages + 1))));
+    }
 }
 
 TEST_F(MapPdfCommand, RefusesAnEmptyListAndWrongArguments)

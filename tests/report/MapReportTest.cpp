@@ -15,7 +15,10 @@ QVector<QVariantMap> Rows(int count, int usedFrom = -1)
     for (int i = 0; i < count; ++i)
         rows.push_back({{"Codigo", "0001"}, {"Descricao", QString("Bem %1 com uma descricao longa").arg(i).left(30)}, {"AnoAq", 1999},
                         {"ValAq", 1000.0}, {"RAAnt", 100.0}, {"ValoresEx", 125.0}, {"Acumulado", 225.0}, {"TxRAEx", 12.5},
-                        {"Usado", usedFrom >= 0 && i >= usedFrom}, {"ValorRe", 500.0}, {"ValorMVCnt", -10.0}, {"ValorMVFisc", 20.0}});
+                        {"Usado", usedFrom >= 0 && i >= usedFrom}, {"ValorRe", 500.0}, {"ValorMVCnt", -10.0}, {"ValorMVFisc", 20.0},
+                        {"MesUt", 12}, {"AnoUt", 1999}, {"UtEsp", 99}, {"TxPerdAcu", 100.0}, {"AnoMVNT", 2001}, {"ValorMVNT", 9999999.99},
+                        {"RANaoActs", 9999999.99}, {"ValorAq", 9999999.99}, {"ValAqReav", 9999999.99}, {"RAPratic", 9999999.99},
+                        {"MVNaoTrib", 9999999.99}, {"RAFiscais", 9999999.99}, {"CoefDesv", 3416.83}, {"ValLiqActu", 99999999.99}});
     return rows;
 }
 
@@ -55,6 +58,10 @@ TEST(MapReportTest, LinesFillWholePagesAndTheLayoutKeepsThemThere)
         in.rows = Rows(c.rows, c.usedFrom);
         const report::Layout layout = report::LayOut(BuildMapReport(in));
         EXPECT_EQ(int(layout.pages.size()), c.pages);
+        QStringList cut;
+        for (const auto &t : layout.overflowing)
+            cut << t.text;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
         const QString last = layout.pages.back().lines().join('\n');
         EXPECT_TRUE(last.contains(QString("%1 / %1").arg(c.pages))) << last.toStdString();
     }

@@ -65,42 +65,42 @@ std::function<QString(const QVariantMap &)> field(const char *name, QString (*fo
 
 std::vector<ReportColumn> DepreciationColumns()
 {
-    return {{"Código de acordo com as tabelas", 1.3, Align::Left, field("Codigo", plain)},
-            {"Descrição do activo imobilizado", 5.2, Align::Left, field("Descricao", plain)},
-            {"Aqui sição Ano", 0.9, Align::Center, field("AnoAq", plain)},
-            {"Início de Utilização Mês", 0.9, Align::Center, field("MesUt", month)},
-            {"Início de Utilização Ano", 0.9, Align::Center, field("AnoUt", plain)},
-            {"Activo imobilizado (valores de aquisição ou outro valor contabilístico na falta daqueles)", 2.2, Align::Right,
+    return {{"Código de acordo com as tabelas", 1.2, Align::Left, field("Codigo", plain)},
+            {"Descrição do activo imobilizado", 4.0, Align::Left, field("Descricao", plain)},
+            {"Aqui sição Ano", 1.1, Align::Center, field("AnoAq", plain)},
+            {"Início de Utilização Mês", 1.3, Align::Center, field("MesUt", month)},
+            {"Início de Utilização Ano", 1.3, Align::Center, field("AnoUt", plain)},
+            {"Activo imobilizado (valores de aquisição ou outro valor contabilístico na falta daqueles)", 2.1, Align::Right,
              field("ValAq", amount), "ValAq"},
             {"Nº anos utilid espe rada", 0.8, Align::Center, field("UtEsp", plain)},
-            {"De exercícios anteriores", 2.0, Align::Right, field("RAAnt", amount), "RAAnt"},
-            {"Do exercício Taxas", 1.0, Align::Right, field("TxRAEx", decimals2)},
-            {"Do exercício Valores", 2.0, Align::Right, field("ValoresEx", amount), "ValoresEx"},
-            {"Acumuladas", 2.0, Align::Right, field("Acumulado", amount), "Acumulado"},
-            {"Taxas perdidas acumu ladas", 1.0, Align::Right, field("TxPerdAcu", decimals2)},
-            {"Ano", 0.9, Align::Center, field("AnoMVNT", plain)},
-            {"Montante", 1.8, Align::Right, field("ValorMVNT", amount)},
-            {"Reintegrações e Amortizações não aceites", 2.0, Align::Right, field("RANaoActs", amount), "RANaoActs"}};
+            {"De exercícios anteriores", 1.9, Align::Right, field("RAAnt", amount), "RAAnt"},
+            {"Do exercício Taxas", 1.3, Align::Right, field("TxRAEx", decimals2)},
+            {"Do exercício Valores", 1.9, Align::Right, field("ValoresEx", amount), "ValoresEx"},
+            {"Acumuladas", 1.9, Align::Right, field("Acumulado", amount), "Acumulado"},
+            {"Taxas perdidas acumu ladas", 1.3, Align::Right, field("TxPerdAcu", decimals2)},
+            {"Ano", 1.0, Align::Center, field("AnoMVNT", plain)},
+            {"Montante", 2.2, Align::Right, field("ValorMVNT", amount)},
+            {"Reintegrações e Amortizações não aceites", 1.9, Align::Right, field("RANaoActs", amount), "RANaoActs"}};
 }
 
 std::vector<ReportColumn> CapitalGainsColumns()
 {
-    return {{"Descrição dos elementos do activo imobilizado", 5.0, Align::Left, field("Descricao", plain)},
-            {"Valor de realização", 2.0, Align::Right, field("ValorRe", amount), "ValorRe"},
-            {"Ano de Aquisição", 1.0, Align::Center, field("AnoAq", year4)},
-            {"Valor de aquisição", 2.0, Align::Right, field("ValorAq", amount)},
-            {"Valor de aquisição reavaliado", 2.0, Align::Right, field("ValAqReav", amount)},
-            {"Reintegrações e amortizações praticadas", 2.0, Align::Right, field("RAPratic", amount)},
-            {"Sinal", 0.6, Align::Center, field("ValorMVCnt", sign)},
-            {"Valor", 2.0, Align::Right, field("ValorMVCnt", absolute), "ValorMVCnt"},
-            {"Mais-valias não tributadas", 2.0, Align::Right, field("MVNaoTrib", amount)},
-            {"Reint. e amort. para efeitos fiscais", 2.0, Align::Right, field("RAFiscais", amount)},
-            {"Coef. desv. moeda", 1.0, Align::Right, [](const QVariantMap &r) {
+    return {{"Descrição dos elementos do activo imobilizado", 3.6, Align::Left, field("Descricao", plain)},
+            {"Valor de realização", 1.8, Align::Right, field("ValorRe", amount), "ValorRe"},
+            {"Ano de Aquisição", 1.4, Align::Center, field("AnoAq", year4)},
+            {"Valor de aquisição", 1.8, Align::Right, field("ValorAq", amount)},
+            {"Valor de aquisição reavaliado", 1.8, Align::Right, field("ValAqReav", amount)},
+            {"Reintegrações e amortizações praticadas", 2.1, Align::Right, field("RAPratic", amount)},
+            {"Sinal", 0.9, Align::Center, field("ValorMVCnt", sign)},
+            {"Valor", 3.1, Align::Right, field("ValorMVCnt", absolute), "ValorMVCnt"},
+            {"Mais-valias não tributadas", 1.8, Align::Right, field("MVNaoTrib", amount)},
+            {"Reint. e amort. para efeitos fiscais", 1.8, Align::Right, field("RAFiscais", amount)},
+            {"Coef. desv. moeda", 1.3, Align::Right, [](const QVariantMap &r) {
                  return empty(r.value(QStringLiteral("CoefDesv"))) ? QString() : MapDisplayText(MapFormat::Coefficient, r.value(QStringLiteral("CoefDesv")));
              }},
-            {"Valor líquido actualizado", 2.0, Align::Right, field("ValLiqActu", amount)},
-            {"Sinal", 0.6, Align::Center, field("ValorMVFisc", sign)},
-            {"Valor", 2.0, Align::Right, field("ValorMVFisc", absolute), "ValorMVFisc"}};
+            {"Valor líquido actualizado", 2.1, Align::Right, field("ValLiqActu", amount)},
+            {"Sinal", 0.9, Align::Center, field("ValorMVFisc", sign)},
+            {"Valor", 3.1, Align::Right, field("ValorMVFisc", absolute), "ValorMVFisc"}};
 }
 
 TextElement title(const QString &text, double points = 10)
@@ -166,7 +166,7 @@ report::Document BuildMapReport(const MapReportInput &in)
     };
 
     TableElement pattern;
-    pattern.style = TextStyle{6.5, false};
+    pattern.style = TextStyle{6.0, false};
     for (const ReportColumn &c : columns)
         pattern.columns.push_back(Column{u(c.header), c.share, c.align});
     if (depreciation)
