@@ -72,20 +72,6 @@ private:
                                        "Codigo,Descricao,TaxaAmort\n0001,Bem de teste,12.5\n0002,Outro bem,20\n", &error),
                  2);
     }
-    // Saves the working copy as the definitive return.
-    void saveDefinitive()
-    {
-        ScriptedDialogs dialogs;
-        dialogs.push([](QDialog &d) {
-            auto &dialog = static_cast<TSaveDialog &>(d);
-            dialog.definitiveChoice()->setChecked(true);
-            dialog.confirmButton()->click();
-            return dialog.result();
-        });
-        f.messages.answer(MessageButton::Yes);
-        f.main()->saveCommand();
-        QCOMPARE(dialogs.pending(), 0);
-    }
 
 private slots:
     void init() { f.setUp([](TFMain *m, DataModule *d) { InstallReturnForms(m, d, *m); }); }
@@ -348,7 +334,7 @@ private slots:
             f.main()->setModified(true);
         };
         add("gravado");
-        saveDefinitive();
+        QVERIFY(test::SaveAsDefinitive(*f.main(), f.messages));
         add("descartado");
         {
             ScriptedDialogs dialogs;
