@@ -522,7 +522,7 @@ void MapListForm::print()
     }
     in.rules = options.rules();
     in.leftMargin = options.leftMargin();
-    PrintReportDocument(this, BuildMapReport(in), choice == MapPrintDialog::Preview, def_.previewCaption);
+    ShowOrPrintReport(this, BuildMapReport(in), choice == MapPrintDialog::Preview, def_.previewCaption);
 }
 
 TListaRAForm::TListaRAForm(const MapContext &context, QChar subject, bool organised, QWidget *parent)

@@ -360,10 +360,10 @@ void TCalculosForm::printCommand()
 void TCalculosForm::printReport(ResultsLayout layout, bool toScreen)
 {
     const report::Document document = BuildResultsReport(input_, layout);
-    PrintReportDocument(this, document, toScreen, QStringLiteral("Visualizar ") + document.name);
+    ShowOrPrintReport(this, document, toScreen, QStringLiteral("Visualizar ") + document.name);
 }
 
-void PrintReportDocument(QWidget *parent, const report::Document &document, bool toScreen, const QString &previewCaption)
+void ShowOrPrintReport(QWidget *parent, const report::Document &document, bool toScreen, const QString &previewCaption)
 {
     ResultsPrintHooks &hooks = ResultsPrinting();
     if (toScreen) {
