@@ -269,6 +269,31 @@ TEST_F(DataFolder, BackupOverSeveralVolumesOfAFixedDriveAndRestoreIntoAnotherFol
     EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/Ano2001/notes.txt"));
 }
 
+TEST_F(DataFolder, TheMapsOfEveryReturnGoWithTheHouseholdButNotTheirSnapshots)
+{
+    const QString dir = data + "123456789/Ano2001/";
+    writeFile(dir + "Definitivo-RA.DAT", backuptest::RandomBytes(5'000, 3));
+    writeFile(dir + "Definitivo-MV.DAT", backuptest::RandomBytes(4'000, 4));
+    writeFile(dir + "sim1-ra.dat", backuptest::RandomBytes(3'000, 5));
+    writeFile(dir + "Definitivo-RA.BAK", "the snapshot of an open household");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(data);
+    BackupOperation backup(probe);
+    const bool stored = backup.run(request({"123456789"}), find("disk"));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(stored);
+    messages.clear();
+    messages.answer(MessageButton::Ok);
+    RestoreOperation restore(probe);
+    restore.destinationFolder = base + "/restored";
+    ASSERT_TRUE(restore.run(find("disk")));
+    for (const char *f : {"Definitivo-RA.DAT", "Definitivo-MV.DAT", "sim1-ra.dat"}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(readAll(base + "/restored/123456789/Ano2001/" + f), readAll(dir + f));
+    }
+    EXPECT_FALSE(QFileInfo::exists(base + "/restored/123456789/Ano2001/Definitivo-RA.BAK"));
+}
+
 TEST_F(DataFolder, DisketteLeftInTheDriveKeepsTheVolumesAlreadyWritten)
 {
     available = 40'000;

@@ -63,6 +63,9 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QWindow>
+#include "maps/MapForms.h"
+#include "store/TableListModel.h"
+
 #include <QtTest>
 
 using namespace tav;
@@ -526,6 +529,38 @@ private slots:
             Check(deletion, problems);
             TFEditor notes(dir->path() + "/Observa.IRS", main);
             Check(notes, problems);
+        }
+        // The maps: both lists full of rows (used assets among them), both entry forms and the print options.
+        {
+            MapContext maps;
+            maps.rates = &data->depreciationRates();
+            maps.data = data;
+            maps.document = &data->document();
+            for (int i = 0; i < 30; ++i) {
+                const QVariantMap row{{"Sujeito", "A"}, {"Organizada", "N"}, {"Tipo", "C"}, {"Usado", i % 7 == 3}, {"Codigo", "2005"},
+                                      {"Descricao", QString(30, QLatin1Char('M'))}, {"AnoAq", 1999}, {"AnoUt", 1999}, {"MesUt", 12},
+                                      {"ValAq", 123456789.12}, {"ValorRe", 123456789.12}, {"ValoresEx", 12345678.9}, {"TxRAEx", 12.5},
+                                      {"ValorMVCnt", -123456789.12}, {"ValorMVFisc", 123456789.12}, {"CoefDesv", 1.05}};
+                for (Table *map : {data->depreciationMap(), data->capitalGainsMap()}) {
+                    QVariantMap own; // the fields this map has
+                    for (auto it = row.cbegin(); it != row.cend(); ++it)
+                        if (map->def().field(it.key()))
+                            own.insert(it.key(), it.value());
+                    map->insert(own);
+                }
+            }
+            maps.map = data->depreciationMap();
+            TListaRAForm depreciation(maps, 'A', false, main);
+            Check(depreciation, problems);
+            TMapaRAForm depreciationRow(maps, depreciation.model()->rowValues(0), false, main);
+            Check(depreciationRow, problems);
+            maps.map = data->capitalGainsMap();
+            TListaMVForm gains(maps, 'A', false, main);
+            Check(gains, problems);
+            TMapaMVForm gainsRow(maps, gains.model()->rowValues(0), true, main);
+            Check(gainsRow, problems);
+            MapPrintDialog options(DepreciationMapDef(), main);
+            Check(options, problems);
         }
         // The import windows, the household choice with a long list.
         {

@@ -24,6 +24,8 @@ bool AnyFlag(const IniFile &document, const QString &section, std::initializer_l
     return false;
 }
 
+} // namespace
+
 bool MapHasRows(const Table *map, bool organised, QChar subject)
 {
     if (!map || !map->isOpen())
@@ -35,8 +37,6 @@ bool MapHasRows(const Table *map, bool organised, QChar subject)
             return true;
     return false;
 }
-
-} // namespace
 
 bool CoverPageData::present(QChar letter) const
 {

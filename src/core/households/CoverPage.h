@@ -52,6 +52,8 @@ struct DataButtons {
     std::array<bool, 5> catB{}, orgB{}, catD{}, catJ{};
     std::array<bool, 2> age{}; // A and B
 };
+// Whether an open map holds rows of the regime ("S" organised or "N") and subject; false for a null map.
+bool MapHasRows(const Table *map, bool organised, QChar subject);
 // The maps may be null (no document tables open).
 DataButtons ComputeDataButtons(const IniFile &document, const Table *capitalGainsMap, const Table *depreciationMap);
 

@@ -59,6 +59,7 @@ struct HeaderGroup {
 struct TableRow {
     QStringList cells;
     bool total = false; // bold, with a rule above
+    bool ruleBelow = false; // a horizontal rule under the row
 };
 
 // A table with its caption, column headers and rows. When the rows run past a page the table continues on
@@ -99,7 +100,9 @@ struct FooterLine {
 struct Document {
     QString name;                        // the document name (PDF title, preview caption)
     QPageSize pageSize = QPageSize(QPageSize::A4);
+    bool landscape = false;
     double margin = 6.35;                // all four sides
+    double leftMargin = -1;              // the left side when not negative
     std::vector<TextElement> everyPageHeader; // repeated at the top of every page
     std::vector<Element> elements;       // the flow, from the top of the first page
     std::function<std::vector<FooterLine>(const PageInfo &)> footer;

@@ -76,9 +76,10 @@ class Layouter {
 public:
     explicit Layouter(const Document &document) : doc_(document)
     {
-        const QSizeF size = document.pageSize.size(QPageSize::Millimeter);
+        const QSizeF size = document.landscape ? document.pageSize.size(QPageSize::Millimeter).transposed()
+                                               : document.pageSize.size(QPageSize::Millimeter);
         pageHeight_ = size.height();
-        left_ = document.margin;
+        left_ = document.leftMargin >= 0 ? document.leftMargin : document.margin;
         right_ = size.width() - document.margin;
         rowsPlaced_.assign(document.elements.size(), 0);
         if (document.footer) {
@@ -336,6 +337,8 @@ private:
                         style, table.columns[i].align);
             }
             y_ += h;
+            if (row.ruleBelow)
+                rule(y_, left_, right_);
             ++rowsPlaced_[index];
         }
         rule(y_, left_, right_);
@@ -431,6 +434,7 @@ Layout LayOut(const Document &document) { return Layouter(document).run(); }
 bool Paint(const Document &document, const Layout &layout, QPagedPaintDevice &device)
 {
     device.setPageSize(document.pageSize);
+    device.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&device))

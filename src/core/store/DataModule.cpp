@@ -8,6 +8,7 @@
 #include "document/SafeFile.h"
 #include "TableDefs.h"
 #include "reference/ActivityCodes.h"
+#include "reference/DepreciationRates.h"
 #include "reference/TaxOffices.h"
 #include "document/DocumentNames.h"
 
@@ -146,6 +147,8 @@ void DataModule::checkTables(bool rebuild, bool messages)
         FillIncomeCodesFromResource(*incomeCodes_);
         EnsureTable(*activityCodes_, rebuild);
         FillActivityCodesFromResource(*activityCodes_);
+        EnsureTable(*depreciationRates_, rebuild);
+        FillDepreciationRatesFromResource(*depreciationRates_);
     };
     if (!messages) {
         ensureHouseholds(rebuild);
@@ -171,7 +174,6 @@ void DataModule::checkTables(bool rebuild, bool messages)
     try {
         ensureTaxOffices();
         ensureCodeTables();
-        EnsureTable(*depreciationRates_, rebuild);
     } catch (const EngineError &e) {
         if (e.code() == EngineCode::FileInUse && rebuild)
             Tell(QStringLiteral("Impossível reconstruir um ou mais ficheiros comuns.\n\rCertifique-se de que não estão a ser utilizados por outras aplicações."),

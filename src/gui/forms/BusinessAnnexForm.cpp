@@ -1,5 +1,7 @@
 #include "BusinessAnnexForm.h"
 
+#include "DialogRunner.h"
+
 #include "ScreenText.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
@@ -7,6 +9,9 @@
 #include "app/MessageService.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "households/CoverPage.h"
+#include "maps/MapForms.h"
+#include "store/DataModule.h"
 #include "reference/ActivityCodes.h"
 #include "store/Table.h"
 #include "text/Helpers.h"
@@ -29,6 +34,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <memory>
 
 namespace tav {
 
@@ -165,6 +171,8 @@ QWidget *MakeGeneralEditor(const GeneralInfoRow &row, QWidget *parent)
 
 void OnFieldLeft(QWidget *field, std::function<void()> left) { new LeaveWatcher(field, std::move(left)); }
 
+void AttachCodeList(QLineEdit *edit, const Table &table) { new CodeList(edit, table); }
+
 BusinessAnnexForm::BusinessAnnexForm(AnnexHost &host, BusinessAnnex annex, const QString &objectName, const QString &title, CodeTables codes)
     : AnnexForm(host, Kind::PerSubject), annex_(annex), codes_(codes)
 {
@@ -263,9 +271,48 @@ void BusinessAnnexForm::addMapButtons()
                                         std::pair{"btnMapaMV", "Mapa de Mais-valias e Menos-valias fiscais"}}) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
+        b->setCheckable(true);
+        b->setEnabled(codes_.data != nullptr);
         page_.buttons->insertWidget(at++, b);
+        const bool depreciation = at == 1;
+        mapButtons_[at - 1] = b;
+        connect(b, &QPushButton::clicked, this, [this, depreciation] { openMap(depreciation); });
     }
+}
+
+void BusinessAnnexForm::openMap(bool depreciation)
+{
+    refreshMapButtons(); // the pressed state shows the map's rows, not the click
+    DataModule *data = codes_.data;
+    if (!data)
+        return;
+    writeGeneral();
+    MapContext context;
+    context.map = depreciation ? data->depreciationMap() : data->capitalGainsMap();
+    context.rates = &data->depreciationRates();
+    context.data = data;
+    context.document = &document();
+    context.markModified = [this] { host().setModified(true); };
+    if (!context.map || !context.map->isOpen())
+        return;
+    const bool organised = annex_ == BusinessAnnex::C;
+    std::unique_ptr<MapListForm> list;
+    if (depreciation)
+        list = std::make_unique<TListaRAForm>(context, subject(), organised, this);
+    else
+        list = std::make_unique<TListaMVForm>(context, subject(), organised, this);
+    RunDialog(*list);
+    list.reset();
+    refreshMapButtons();
+}
+
+void BusinessAnnexForm::refreshMapButtons()
+{
+    const bool organised = annex_ == BusinessAnnex::C;
+    for (int i = 0; i < 2; ++i)
+        if (mapButtons_[i])
+            mapButtons_[i]->setChecked(codes_.data && MapHasRows(i == 0 ? codes_.data->depreciationMap() : codes_.data->capitalGainsMap(),
+                                                                 organised, subject()));
 }
 
 void BusinessAnnexForm::setUpLookup(QLineEdit *edit, const Table *table)
@@ -304,6 +351,7 @@ QString BusinessAnnexForm::footText() const { return FootSubjectText(subject()) 
 
 void BusinessAnnexForm::refreshButtons()
 {
+    refreshMapButtons();
     for (int a = 1; a <= 2; ++a)
         activityButtons_[a - 1]->setChecked(a == activity_);
     for (const QuadroButton &qb : quadroButtonList_)

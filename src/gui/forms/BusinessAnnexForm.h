@@ -18,13 +18,18 @@ class QPushButton;
 
 namespace tav {
 
+class DataModule;
 class Table;
 
 // The code tables the general information looks codes up in (either may be missing: no list, every code unknown).
 struct CodeTables {
     const Table *incomeCodes = nullptr;   // "CCIRS"
     const Table *activityCodes = nullptr; // "CCAE"
+    DataModule *data = nullptr;           // the maps and their lookups; null: the map buttons stay disabled
 };
+
+// A drop-down list of a code table's codes and descriptions under a code field.
+void AttachCodeList(QLineEdit *edit, const Table &table);
 
 // Calls back when the user leaves a field for another field of the same window (not when a message box or a
 // drop-down list takes the focus).
@@ -46,6 +51,7 @@ public:
     void chooseActivity(int activity);
     QPushButton *activityButton(int activity) const;
     QPushButton *pageButton(int number) const; // btnSubMenu1 ..
+    void openMap(bool depreciation);
     FieldBinder &general() { return *general_; }
     QGroupBox *generalPanel() const { return panel_; }
     // The text at the foot of this annex's quadro pages: subject and activity.
@@ -64,8 +70,8 @@ protected:
     // A quadro button: shown pressed from the flag of the current section; opening writes the general
     // information first.
     void addQuadroButton(int number, const QString &caption, const QString &flagKey, std::function<AnnexForm *()> open);
-    // The depreciation and capital gains maps of this subject (their windows are not built: the buttons stay
-    // disabled).
+    // The depreciation and capital gains maps of this subject: each button writes the general information, opens
+    // its map's list modally for this subject and regime, and shows pressed while the map holds rows of them.
     void addMapButtons();
     const CodeTables &codes() const { return codes_; }
     QGridLayout *panelGrid() const { return grid_; }
@@ -81,6 +87,7 @@ private:
     void loadGeneral();
     void setUpLookup(QLineEdit *edit, const Table *table);
     void checkActivityCode(QLineEdit *edit);
+    void refreshMapButtons();
 
     BusinessAnnex annex_;
     CodeTables codes_;
@@ -92,6 +99,7 @@ private:
     QLabel *prompt_ = nullptr;
     QWidget *quadroButtons_ = nullptr;
     QPushButton *activityButtons_[2] = {};
+    QPushButton *mapButtons_[2] = {}; // depreciation, capital gains
     struct QuadroButton {
         QPushButton *button;
         QString flagKey;

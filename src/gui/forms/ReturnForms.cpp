@@ -41,6 +41,7 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     if (data) {
         codes.incomeCodes = &data->incomeCodes();
         codes.activityCodes = &data->activityCodes();
+        codes.data = data;
     }
     main->registerEntryWindow(QStringLiteral("btnCatB"), [h, codes] { OpenEntryForm<TFAnexoB>(*h, codes); });
     main->registerEntryWindow(QStringLiteral("btnOrgB"), [h, codes] { OpenEntryForm<TFAnxBCD>(*h, codes); });

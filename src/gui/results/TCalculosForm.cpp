@@ -395,21 +395,26 @@ void TCalculosForm::printCommand()
 void TCalculosForm::printReport(ResultsLayout layout, bool toScreen)
 {
     const report::Document document = BuildResultsReport(input_, layout);
+    ShowOrPrintReport(this, document, toScreen, QStringLiteral("Visualizar ") + document.name);
+}
+
+void ShowOrPrintReport(QWidget *parent, const report::Document &document, bool toScreen, const QString &previewCaption)
+{
     ResultsPrintHooks &hooks = ResultsPrinting();
     if (toScreen) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(document.name);
-        QPrintPreviewDialog preview(&printer, this);
-        RestorePreviewDialog(preview, QStringLiteral("Visualizar ") + document.name);
+        QPrintPreviewDialog preview(&printer, parent);
+        RestorePreviewDialog(preview, previewCaption);
         const report::Layout pages = report::LayOut(document);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                [&](QPrinter *p) { report::Paint(document, pages, *p); });
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter *p) { report::Paint(document, pages, *p); });
         hooks.runPreview(preview);
         SavePreviewDialog(preview);
         return;
     }
     if (!hooks.printersAvailable()) {
-        const QString path = hooks.choosePdfFile(this);
+        const QString path = hooks.choosePdfFile(parent);
         if (path.isEmpty())
             return;
         QString error;

@@ -52,6 +52,9 @@ struct ResultsPrintHooks {
     std::function<bool(QPrinter &printer, const report::Document &document)> print;
 };
 ResultsPrintHooks &ResultsPrinting();
+// Shows a report in a preview window with that caption, or prints it on the default printer (without a printer,
+// into a PDF file the user chooses), through the hooks above.
+void ShowOrPrintReport(QWidget *parent, const report::Document &document, bool toScreen, const QString &previewCaption);
 
 // The results screen "Cálculos": the amount to pay or to receive, the rate, the household grid and one grid
 // per present subject, and the isolated-act warnings. It reads the engine state and the document only.

@@ -80,18 +80,7 @@ private slots:
 
         const double shown = f.main()->lastResult();
         QVERIFY(shown != 0);
-        {
-            ScriptedDialogs dialogs;
-            dialogs.push([](QDialog &d) {
-                auto &dialog = static_cast<TSaveDialog &>(d);
-                dialog.definitiveChoice()->setChecked(true);
-                dialog.confirmButton()->click();
-                return dialog.result();
-            });
-            f.messages.answer(MessageButton::Yes); // replace the definitive return
-            f.main()->saveCommand();
-            QCOMPARE(dialogs.pending(), 0);
-        }
+        QVERIFY(test::SaveAsDefinitive(*f.main(), f.messages));
         const QString saved = f.data()->householdDirFor(f.nif) + "Definitivo.IRS";
         const test::ProgramOutput o = test::RunProgram(QStringLiteral(TAVESSA_CLI_PATH), {"calc", "--json", saved});
         QCOMPARE(o.exitCode, 0);

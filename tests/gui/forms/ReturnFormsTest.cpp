@@ -185,18 +185,7 @@ private slots:
         QVERIFY(box->hasFocus());
         QCOMPARE(OpenEntryFormCount(), 1);
         // "Gravar" while the amount is still being typed: the saved return holds it.
-        {
-            ScriptedDialogs dialogs;
-            dialogs.push([](QDialog &d) {
-                auto &dialog = static_cast<TSaveDialog &>(d);
-                dialog.definitiveChoice()->setChecked(true);
-                dialog.confirmButton()->click();
-                return dialog.result();
-            });
-            messages.answer(MessageButton::Yes); // replace the definitive return
-            main->saveCommand();
-            QCOMPARE(dialogs.pending(), 0);
-        }
+        QVERIFY(test::SaveAsDefinitive(*main, messages));
         const IniFile saved(data->householdDirFor(Nif) + "Definitivo.IRS");
         QCOMPARE(saved.readAmount("AA", "201_A"), 640.0);
         QCOMPARE(saved.readAmount("AA", "SujA_Total"), 640.0);

@@ -9,6 +9,8 @@
 #include "document/DocumentConversion.h"
 #include "document/IniFile.h"
 #include "MainWindow.h"
+#include "DialogRunner.h"
+#include "SaveDialogs.h"
 #include "app/MessageService.h"
 #include "app/Settings.h"
 #include "TestSupport.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -27,6 +30,21 @@
 #include <vector>
 
 namespace tav::test {
+
+// "&Gravar" as the definitive return, answering Yes to replacing the one saved; true when the save dialog came.
+inline bool SaveAsDefinitive(TFMain &main, ScriptedMessages &messages)
+{
+    ScriptedDialogs dialogs;
+    dialogs.push([](QDialog &d) {
+        auto &dialog = static_cast<TSaveDialog &>(d);
+        dialog.definitiveChoice()->setChecked(true);
+        dialog.confirmButton()->click();
+        return dialog.result();
+    });
+    messages.answer(MessageButton::Yes); // replace the definitive return
+    main.saveCommand();
+    return dialogs.pending() == 0;
+}
 
 // A child by object name; a missing one ends the test run, naming it.
 template <typename T> T *Find(QWidget *w, const QString &name)
