@@ -55,16 +55,6 @@ int dataSync(int fd)
 
 int syncFileSystem(int fd) { return errnoOf(::syncfs(fd)); }
 
-// Syncs a folder so that renames in it survive a power cut; some file systems cannot, and the renames are
-// made by then, so this is best effort.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 } // namespace
 
@@ -230,7 +220,7 @@ bool StagedBatch::commit()
             renamedOn.emplace(st.st_dev, folder);
     }
     for (const QString &folder : folders)
-        syncFolder(folder);
+        SyncFolder(folder);
     for (const auto &[device, folder] : renamedOn) {
         Q_UNUSED(device);
         const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

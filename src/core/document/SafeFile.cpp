@@ -41,16 +41,6 @@ QString describe(int err, const QString &path)
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
 }
 
-// Syncs a folder so that a rename in it survives a power cut. Some file systems cannot sync a folder; the
-// rename has been made by then, so this is done on a best-effort basis.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // Removes one leftover temporary: only a regular file (never a link, a folder or a device) that no running
 // save holds (every save keeps a lock on its temporary until it is renamed).
@@ -277,7 +267,7 @@ bool SafeFile::commit()
     if (err)
         return giveUp(err, target_);
     temp_.clear();
-    syncFolder(QFileInfo(target_).absolutePath());
+    SyncFolder(QFileInfo(target_).absolutePath());
     QIODevice::close();
     removeLeftoversOf(target_);
     return true;
@@ -369,8 +359,17 @@ bool ReplaceWithSynced(const QString &temp, const QString &target, QString *erro
             *error = describe(err, where);
         return false;
     }
-    syncFolder(QFileInfo(target).absolutePath());
+    SyncFolder(QFileInfo(target).absolutePath());
     return true;
+}
+
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace tav

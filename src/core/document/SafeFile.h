@@ -26,6 +26,9 @@ int InjectedSaveFault(SaveStep step, const QString &target);
 bool IsSaveLeftoverName(const QString &fileName);
 // Removes the program's own leftover temporaries (regular files only) from dir; returns how many.
 int RemoveSaveLeftovers(const QString &dir);
+// Syncs a folder so that renames in it survive a power cut. Some file systems cannot sync a folder; the renames
+// are made by then, so this is best effort.
+void SyncFolder(const QString &folder);
 // A new, unused temporary name beside target (the file is not created).
 QString NewSaveTempPath(const QString &target);
 
