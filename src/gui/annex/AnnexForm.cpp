@@ -429,6 +429,14 @@ void AnnexForm::comeBack(QAbstractButton *button)
     activateWindow();
     if (button && button->isVisible() && button->isEnabled())
         button->setFocus(Qt::OtherFocusReason);
+    // A window shown again may be mapped after the request was made, which some window managers then ignore.
+    for (const int delay : {100, 400}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (isVisible() && !closed_ && !QApplication::activeModalWidget() && QApplication::activeWindow() != this
+                && (!QApplication::activeWindow() || QApplication::activeWindow() == host_.hostWindow()->window()))
+                activateWindow();
+        });
+    }
 }
 
 void AnnexForm::closeEvent(QCloseEvent *event)
