@@ -15,11 +15,31 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShortcutEvent>
 #include <QVBoxLayout>
 
 namespace tav {
 
 namespace {
+// A button's Alt+letter opens its form at once rather than after the pressed look's 100 ms, during which the keys
+// typed next would reach the cover page instead of the form.
+class ImmediateShortcut : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!button->isEnabled() || !button->isVisible())
+            return false;
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+};
+
 const QColor PanelColour(87, 155, 196);
 const QColor SubjectPanelColour(222, 232, 242);
 
@@ -128,6 +148,7 @@ QPushButton *CoverPageWidget::commandButton(const QString &name, const QString &
     if (data)
         button->setMinimumHeight(58);
     connect(button, &QPushButton::clicked, this, [this, name] { emit commandClicked(name); });
+    button->installEventFilter(new ImmediateShortcut(button));
     return button;
 }
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace tav {
 
@@ -31,7 +32,22 @@ void KeepLineBreaks(QMessageBox &box)
     label->setMinimumWidth(room + 2);
 }
 
+// The window a message is about: the modal dialog in use (it may not be active: a window manager may give the
+// keyboard to another window when a file chooser over it closes), otherwise the active window.
+QWidget *MessageOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    QWidget *modal = QApplication::activeModalWidget();
+    for (QWidget *w = active; w; w = w->parentWidget()) {
+        if (w == modal)
+            return active; // the modal dialog itself or a window it opened
+    }
+    return modal ? modal : active;
+}
+
 } // namespace
+
+QWidget *MessageParent() { return MessageOwner(); }
 
 MessageButton GuiMessages::show(const MessageRequest &request)
 {
@@ -46,7 +62,13 @@ MessageButton GuiMessages::show(const MessageRequest &request)
     QString text = ScreenText(request.text);
     while (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
-    QMessageBox box(icon, InternalName(), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QWidget *owner = MessageOwner();
+    QMessageBox box(icon, InternalName(), text, QMessageBox::NoButton, owner);
+    // Over its window whatever that window is: above one that stays on top, and working while that window is
+    // disabled for the work that asks.
+    if (owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setEnabled(true);
     const std::pair<MessageButton, QMessageBox::StandardButton> map[] = {
         {MessageButton::Yes, QMessageBox::Yes}, {MessageButton::No, QMessageBox::No}, {MessageButton::Ok, QMessageBox::Ok},
         {MessageButton::Cancel, QMessageBox::Cancel}, {MessageButton::Abort, QMessageBox::Abort},
@@ -67,6 +89,11 @@ MessageButton GuiMessages::show(const MessageRequest &request)
                 b->setText(QStringLiteral("Não para T&odos"));
         }
     KeepLineBreaks(box);
+    // The box takes the keyboard itself: a window manager may leave it with the window behind.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     RunDialog(box);
     const auto pressed = box.standardButton(box.clickedButton());
     for (const auto &m : map)

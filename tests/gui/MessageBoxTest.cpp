@@ -1,4 +1,5 @@
-// The program's message boxes as a user sees them: the caption and the texts' own line breaks.
+// The program's message boxes as a user sees them: the caption, the texts' own line breaks, and the window they
+// stand over.
 
 #include "DialogRunner.h"
 #include "GuiMessages.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -54,6 +56,68 @@ private slots:
         const QString expected = QString(text).replace("\r\n", "\n").replace('\r', '\n');
         QCOMPARE(lines, expected.mid(expected.startsWith('\n') ? 1 : 0).split('\n'));
         QVERIFY2(labelWidth >= widest, qPrintable(QString("label %1, widest line %2").arg(labelWidth).arg(widest)));
+    }
+
+    // A dialog that stays on top (the import of another program's data) asks or warns while the window manager
+    // has given the keyboard to another window, or while it is disabled for its work: the box stands over the
+    // dialog, above it, working and active.
+    void boxStandsOverTheDialogThatAsks_data()
+    {
+        QTest::addColumn<bool>("otherWindowActive");
+        QTest::addColumn<bool>("dialogDisabled");
+        QTest::newRow("dialog active") << false << false;
+        QTest::newRow("another window active") << true << false;
+        QTest::newRow("dialog disabled while it works") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void boxStandsOverTheDialogThatAsks()
+    {
+        QFETCH(bool, otherWindowActive);
+        QFETCH(bool, dialogDisabled);
+        GuiMessages boxes;
+        MessageServiceGuard guard(&boxes);
+        QWidget main;
+        main.setWindowTitle("main");
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QDialog dialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        dialog.setModal(true);
+        auto *ask = new QPushButton("Importar", &dialog);
+
+        ScriptedDialogs dialogs;
+        QWidget *parent = nullptr;
+        bool onTop = false, enabled = false, active = false, buttonFocused = false;
+        dialogs.push([&](QDialog &d) {
+            QObject::connect(ask, &QPushButton::clicked, &d, [&] {
+                if (dialogDisabled)
+                    d.setEnabled(false);
+                ShowMessage(MessageKind::Confirmation, "Continuar ?", MessageButton::Yes | MessageButton::No);
+                d.setEnabled(true);
+            });
+            if (otherWindowActive) {
+                main.activateWindow();
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; });
+            }
+            ask->click();
+            return int(QDialog::Accepted);
+        });
+        dialogs.push([&](QDialog &box) {
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; });
+            parent = box.parentWidget();
+            onTop = box.windowFlags() & Qt::WindowStaysOnTopHint;
+            enabled = box.isEnabled();
+            active = QApplication::activeWindow() == &box;
+            buttonFocused = qobject_cast<QPushButton *>(box.focusWidget()) != nullptr;
+            return int(QDialog::Accepted);
+        });
+        RunDialog(dialog);
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(parent, &dialog);
+        QVERIFY(onTop);
+        QVERIFY(enabled);
+        QVERIFY(active);
+        QVERIFY(buttonFocused);
     }
 };
 

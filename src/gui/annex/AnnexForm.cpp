@@ -6,12 +6,16 @@
 #include "ScreenFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QHash>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -46,7 +50,59 @@ bool IsFramed(const QMargins &m)
     return !m.isNull() && m.left() >= 0 && m.right() >= 0 && m.top() >= 0 && m.bottom() >= 0 && m.left() <= MaxFrameSide
         && m.right() <= MaxFrameSide && m.bottom() <= MaxFrameSide && m.top() <= MaxTitleBar;
 }
+// Scrolls every scroll area the widget is in so that it can be seen.
+void ScrollIntoView(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w, 8, 8);
+        if (p->isWindow())
+            break;
+    }
+}
 } // namespace
+
+// Holds the keys typed into the program's other windows while an entry form opens (until it is active).
+class EarlyKeys : public QObject {
+public:
+    explicit EarlyKeys(AnnexForm *form) : QObject(form), form_(form)
+    {
+        qApp->installEventFilter(this);
+        // A form the window manager never activates does not hold the keyboard for ever.
+        QTimer::singleShot(MaxWait, this, [this] {
+            if (form_->earlyKeys_ == this)
+                form_->earlyKeys_ = nullptr;
+            deleteLater();
+        });
+    }
+    ~EarlyKeys() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w->window() == form_ || !form_->isVisible() || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            keys_.push_back({key->key(), key->modifiers(), key->text()});
+        }
+        return true;
+    }
+
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    std::vector<Key> keys_;
+
+private:
+    static constexpr int MaxWait = 3000; // ms
+    AnnexForm *form_;
+};
 
 AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
     : QWidget(host.hostWindow(), Qt::Tool), host_(host), kind_(kind), menu_(menu)
@@ -67,6 +123,11 @@ AnnexForm::AnnexForm(AnnexHost &host, Kind kind, AnnexForm *menu)
     // Whose annex it is: the subject strip stands above every per-subject form.
     if (kind_ == Kind::PerSubject)
         host_.showSubjectStrip();
+    // Whatever moves the focus (Tab, a form's own rule, a message giving it back), the field is seen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            ScrollIntoView(now);
+    });
 }
 
 AnnexForm::~AnnexForm()
@@ -133,7 +194,7 @@ void AnnexForm::addPageButton(QAbstractButton *button, const QString &section, c
     connect(button, &QAbstractButton::clicked, this, [this, button, section, key, open] {
         // The pressed state shows the page's flag, not the click.
         button->setChecked(document().readBool(section, key));
-        open();
+        rememberOpener(open(), button);
     });
 }
 
@@ -276,6 +337,42 @@ void AnnexForm::showEvent(QShowEvent *event)
     placementCorrections_ = MaxPlacementCorrections;
     place();
     loadForm();
+    // Not isActiveWindow(): a tool window counts as active while its parent is.
+    if (QApplication::activeWindow() != this)
+        holdEarlyKeys();
+}
+
+void AnnexForm::holdEarlyKeys()
+{
+    if (!earlyKeys_)
+        earlyKeys_ = new EarlyKeys(this);
+}
+
+void AnnexForm::replayEarlyKeys()
+{
+    auto *held = static_cast<EarlyKeys *>(earlyKeys_);
+    earlyKeys_ = nullptr;
+    if (!held)
+        return;
+    const std::vector<EarlyKeys::Key> keys = held->keys_;
+    delete held;
+    if (keys.empty())
+        return;
+    // After the activation has put the focus on the field and that field has selected its text (both queued
+    // behind this), so the keys replace the text as if typed into the field.
+    QMetaObject::invokeMethod(this, [this, keys] {
+        QMetaObject::invokeMethod(this, [this, keys] {
+            for (const EarlyKeys::Key &k : keys) {
+                QWidget *target = focusWidget();
+                if (!target || QApplication::activeWindow() != this)
+                    return;
+                QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+                QCoreApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+                QCoreApplication::sendEvent(focusWidget() ? focusWidget() : target, &release);
+            }
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }
 
 void AnnexForm::changeEvent(QEvent *event)
@@ -283,6 +380,8 @@ void AnnexForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         followWindowManager();
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this)
+        replayEarlyKeys();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closed_ && binder_->loaded())
         writeDocument();
 }
@@ -297,11 +396,46 @@ void AnnexForm::writeDocument()
 
 void AnnexForm::pageClosed(AnnexForm *page, bool holdsData)
 {
-    Q_UNUSED(page);
     Q_UNUSED(holdsData);
     for (const PageButton &pb : pageButtons_) {
         if (pb.button)
             pb.button->setChecked(document().readBool(pb.section, pb.key));
+    }
+    QAbstractButton *opener = nullptr;
+    for (const Opener &o : openers_) {
+        if (o.page == page)
+            opener = o.button;
+    }
+    if (!closed_)
+        comeBack(opener);
+}
+
+void AnnexForm::rememberOpener(AnnexForm *page, QAbstractButton *button)
+{
+    if (!page)
+        return;
+    openers_.erase(std::remove_if(openers_.begin(), openers_.end(), [page](const Opener &o) { return !o.page || o.page == page; }),
+                   openers_.end());
+    openers_.push_back({page, button});
+}
+
+void AnnexForm::comeBack(QAbstractButton *button)
+{
+    // A window manager gives the keyboard to whatever it likes when a window closes (the empty main window):
+    // the menu form takes it back itself.
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+    if (button && button->isVisible() && button->isEnabled())
+        button->setFocus(Qt::OtherFocusReason);
+    // A window shown again may be mapped after the request was made, which some window managers then ignore.
+    for (const int delay : {100, 400}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (isVisible() && !closed_ && !QApplication::activeModalWidget() && QApplication::activeWindow() != this
+                && (!QApplication::activeWindow() || QApplication::activeWindow() == host_.hostWindow()->window()))
+                activateWindow();
+        });
     }
 }
 
@@ -328,11 +462,8 @@ void AnnexForm::closeEvent(QCloseEvent *event)
     emit dataFlag(holds);
     event->accept();
     if (kind_ == Kind::QuadroPage) {
-        if (menu_) {
+        if (menu_)
             menu_->pageClosed(this, holds);
-            if (hidesMenu_ && !menu_->closed_)
-                menu_->show();
-        }
     } else {
         // Still counted among the open entry forms, as the main window's rule expects.
         host_.showCover();

@@ -83,6 +83,11 @@ public:
                        std::function<AnnexForm *()> open);
     // The quadro pages this menu form opened and that are still open.
     std::vector<AnnexForm *> openPages() const;
+    // Shows the menu form again when what it opened has closed (a quadro page, a list): active, with the
+    // focus on the button that opened it, so the keyboard goes on where it left off.
+    void comeBack(QAbstractButton *button);
+    // The button that opened page: it gets the focus back when the page closes.
+    void rememberOpener(AnnexForm *page, QAbstractButton *button);
 
     // The silent write: all fields to the document, then a flush.
     void writeDocument();
@@ -126,6 +131,11 @@ public:
 
 private:
     void loadForm();
+    // Keys typed while the form is shown but not yet given the keyboard (the window manager is still mapping
+    // it) are kept, and typed into the form once it is active.
+    void holdEarlyKeys();
+    void replayEarlyKeys();
+    friend class EarlyKeys;
     // Answers what the window manager did with the form: a frame that arrived or changed, or a move of its own.
     void followWindowManager();
     void pageClosed(AnnexForm *page, bool holdsData);
@@ -155,6 +165,12 @@ private:
         std::function<AnnexForm *()> open;
     };
     std::vector<PageButton> pageButtons_;
+    QObject *earlyKeys_ = nullptr;
+    struct Opener {
+        QPointer<AnnexForm> page;
+        QPointer<QAbstractButton> button;
+    };
+    std::vector<Opener> openers_;
     std::vector<QPointer<AnnexForm>> pages_;
 };
 

@@ -126,6 +126,9 @@ void TDateEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason
         || (popup_ && popup_->isVisible()))
         return;
+    // A button that abandons what is being typed (a list's Terminar or Cancelar) leaves the date unchecked.
+    if (const QWidget *next = QApplication::focusWidget(); next && next->window() == window() && next->property(AbandonsEntryProperty).toBool())
+        return;
     if (hasValidDate()) {
         check();
         return;

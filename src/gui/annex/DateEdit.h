@@ -12,6 +12,10 @@ namespace tav {
 // The calendar opens at the date held, or else at calendarStart() (set it to where the dates of the field
 // usually fall). A text that is no date is never replaced: leaving the field, or check(), says so with a
 // message and gives the focus back; date() meanwhile keeps the last date the field held.
+// A widget with this property set true abandons what is being typed (a list's Terminar or Cancelar): a date field
+// left for it is not checked.
+inline constexpr const char *AbandonsEntryProperty = "abandonsEntry";
+
 class TDateEdit : public QLineEdit {
     Q_OBJECT
     // The date is what the binder reads and writes, not the text.

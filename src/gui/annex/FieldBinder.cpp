@@ -15,6 +15,8 @@
 #include <QMetaProperty>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QWidget>
@@ -49,11 +51,14 @@ void SetBackground(QWidget *w, const QColor &colour)
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || IsRadioContainer(w)) {
         const bool focus = colour == FocusColour();
         w->setAutoFillBackground(focus);
-        if (!focus)
-            return;
-        p.setColor(QPalette::Window, colour);
+        // Left: the form's own background again, which the style also draws the box's border with.
+        const QWidget *parent = w->parentWidget();
+        p.setColor(QPalette::Window, focus ? colour : parent ? parent->palette().color(QPalette::Window) : QPalette().color(QPalette::Window));
     } else {
         p.setColor(QPalette::Base, colour);
+        // A drop-down list without an edit is drawn as a button.
+        if (qobject_cast<QComboBox *>(w) && !static_cast<QComboBox *>(w)->isEditable())
+            p.setColor(QPalette::Button, colour == FocusColour() ? colour : QPalette().color(QPalette::Button));
     }
     w->setPalette(p);
 }
@@ -511,6 +516,18 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 }
 
 namespace {
+void SelectWholeText(QWidget *w)
+{
+    if (!w || !w->hasFocus())
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
 // Aqua while focused, white when left; Enter moves to the next field.
 class FieldDecorator : public QObject {
 public:
@@ -521,11 +538,17 @@ public:
         if (!w)
             return false;
         switch (event->type()) {
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
             SetBackground(w, FocusColour());
+            // Back from a message or another window: the whole text is selected, as on Tab, so that typing
+            // replaces it. Done after the field's own focus handling, which selects only on Tab.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+                QMetaObject::invokeMethod(w, [field = QPointer<QWidget>(w)] { SelectWholeText(field); }, Qt::QueuedConnection);
             break;
+        }
         case QEvent::FocusOut:
-            if (w->isEnabled())
+            // A field's own list (the codes of a code field) keeps it in the focus colour while open.
+            if (w->isEnabled() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
                 SetBackground(w, FieldColour());
             break;
         case QEvent::KeyPress: {

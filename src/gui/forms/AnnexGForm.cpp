@@ -80,9 +80,10 @@ void TFAnexoG::openG1()
     writeDocument();
     hide();
     RunG1List(host());
-    show();
-    if (auto *button = findChild<QPushButton *>(QStringLiteral("btnMenuG1")))
+    auto *button = findChild<QPushButton *>(QStringLiteral("btnMenuG1"));
+    if (button)
         button->setChecked(document().readBool(section::AnnexG, QStringLiteral("AnexoG1")));
+    comeBack(button);
 }
 
 // The pages.
@@ -317,6 +318,9 @@ TFAnxG1Tbl::TFAnxG1Tbl(AnnexHost &host, QWidget *parent) : QDialog(parent), host
         b->setObjectName(QString::fromLatin1(a.name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
+        // These abandon the row being typed: a date left for them is not checked.
+        if (a.action == &TFAnxG1Tbl::finish || a.action == &TFAnxG1Tbl::cancelRow)
+            b->setProperty(AbandonsEntryProperty, true);
         if (a.action)
             connect(b, &QPushButton::clicked, this, a.action);
         else
@@ -481,15 +485,7 @@ void TFAnxG1Tbl::closeEvent(QCloseEvent *event)
 
 bool TFAnxG1Tbl::eventFilter(QObject *watched, QEvent *event)
 {
-    // A date field left with text that is no date, while a row is being edited.
-    if (event->type() == QEvent::FocusOut && editing_ && (watched == fields_[1] || watched == fields_[3])) {
-        auto *date = static_cast<TDateEdit *>(watched);
-        const QString text = date->text().trimmed();
-        if (!text.isEmpty() && !IsDate(text) && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-            Tell(QStringLiteral("\rData Inválida."), MessageKind::Warning);
-            date->setFocus();
-        }
-    }
+    // A date field left with text that is no date says so itself (TDateEdit), once.
     return QDialog::eventFilter(watched, event);
 }
 

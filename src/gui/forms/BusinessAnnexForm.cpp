@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -54,8 +55,19 @@ public:
         // A window that closes (or is freed) takes the focus from its field without the field being left.
         if (event->type() == QEvent::FocusOut && field_->isVisible()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                QPointer<QAbstractButton> end = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+                const bool pressingEnd = reason == Qt::MouseFocusReason && end && end->window() == field_->window()
+                    && end->objectName() == QLatin1String("btnTerminar");
                 left_();
+                // A warning shown while the mouse pressed Terminar took the button's release; the check only
+                // advises, so Terminar goes on once the warning is answered.
+                if (pressingEnd && end && QApplication::mouseButtons() == Qt::NoButton)
+                    QMetaObject::invokeMethod(end, [end] {
+                        if (end && end->isVisible() && end->isEnabled())
+                            end->click();
+                    }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -337,6 +349,7 @@ void BusinessAnnexForm::addQuadroButton(int number, const QString &caption, cons
         writeDocument();
         AnnexForm *page = open();
         connect(page, &AnnexForm::dataFlag, this, [this] { refreshButtons(); });
+        rememberOpener(page, b);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,6 +27,25 @@ namespace tav {
 namespace {
 
 // The dialog's one button, "&Terminar", at the right under its fields.
+namespace {
+// Enter presses the focused button as Space does; the button is not the dialog's default, which Enter in a field
+// would press.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
+} // namespace
+
 QPushButton *AddFinishButton(QVBoxLayout *layout, QWidget *dialog)
 {
     auto *buttons = new QHBoxLayout;
@@ -33,6 +53,7 @@ QPushButton *AddFinishButton(QVBoxLayout *layout, QWidget *dialog)
     auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), dialog);
     finishButton->setObjectName(QStringLiteral("btnTerminar"));
     finishButton->setAutoDefault(false);
+    finishButton->installEventFilter(new EnterPresses(finishButton));
     buttons->addWidget(finishButton);
     layout->addLayout(buttons);
     return finishButton;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window test of every window (WindowsFitTest) on an 800x600 Xvfb screen with openbox, where real frames,
+# A window test (WindowsFitTest, EntryFocusTest) on an 800x600 Xvfb screen with openbox, where real frames,
 # title bars and placement count. The pictures it takes are kept in TAVESSA_SCREENSHOT_DIR when that is set.
 # Usage: windows_fit.sh TEST-PROGRAM. Exit 77 (skipped) when Xvfb or openbox is missing.
 set -u
