@@ -189,13 +189,7 @@ void TFMain::buildMenus()
     connect(addEntry(model, QStringLiteral("Ane&xos que acompanham a Declaração"), true), &QAction::triggered, this,
             [this] { ShowAnnexCounts(*this, this); });
     connect(addEntry(model, QStringLiteral("Ano da Declaração"), true), &QAction::triggered, this, &TFMain::yearDialog);
-    connect(addEntry(model, QStringLiteral("Comparar Simulações"), true), &QAction::triggered, this, [this] {
-        if (!data_ || !householdOpen_)
-            return;
-        auto *window = new TComparacaoForm(data_->householdDir(), calculationEnvironment(), this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-    });
+    connect(addEntry(model, QStringLiteral("Comparar Simulações"), true), &QAction::triggered, this, &TFMain::comparisonCommand);
 
     QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilitários"));
     utilities->menuAction()->setStatusTip(QStringLiteral("Apagar e Mudar o Nome a Simulações e Ficheiros Definitivos"));
@@ -487,6 +481,114 @@ bool TFMain::openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileL
     setModified(false);
     showCover();
     setModified(conversion.changed || isNew || documentLabel_ == QLatin1String("Nova Simulação"));
+    return true;
+}
+
+void TFMain::comparisonCommand()
+{
+    if (!data_ || !householdOpen_ || !data_->documentOpen())
+        return;
+    storeCover();
+    storeActiveEntryWindow();
+    auto *window = new TComparacaoForm(data_->householdDir(), calculationEnvironment(), &data_->document(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The options are those of the open return as it is now, so it is not edited while the window is up.
+    window->setWindowModality(Qt::ApplicationModal);
+    const QString household = QStringLiteral("[%1] - %2").arg(nifA_, nameA_);
+    window->setHousehold(household, documentLabel_);
+    window->setOptionSaver([this, window, household](const OptionOutcome &outcome, const QString &suggestedName) {
+        if (!saveOptionAsSimulation(outcome.settings, suggestedName))
+            return false;
+        window->setHousehold(household, documentLabel_);
+        return true;
+    });
+    // Copies: the texts belong to the window, which is gone once the save dialog has run its events.
+    connect(window, &TComparacaoForm::openRequested, this, [this, window](QString name, QString path) {
+        window->close();
+        openReturn(name, QFileInfo(path).fileName());
+    });
+    window->show();
+}
+
+bool TFMain::openReturn(const QString &name, const QString &fileName)
+{
+    if (!data_ || !householdOpen_)
+        return false;
+    storeCover();
+    storeActiveEntryWindow();
+    if (modified_) {
+        if (!runSaveDialog(true))
+            return false;
+    } else {
+        data_->deleteMapSnapshots();
+    }
+    closeEntryWindows(false);
+    setModified(false);
+    data_->closeDocument();
+    data_->deleteWorkingCopy();
+    const DocumentChoice choice = name == DefinitiveTargetName(QStringLiteral("2001"))
+                                      ? DocumentChoice{name, name, fileName}
+                                      : DocumentChoice{name, SimulationTitle(name), fileName};
+    ConversionResult conversion;
+    try {
+        conversion = data_->openDocument(choice.fileName);
+    } catch (const std::exception &e) {
+        Tell(QStringLiteral("\r") + QString::fromLocal8Bit(e.what()), MessageKind::Error);
+        // Nothing is open any more: the household is closed as by "Fechar".
+        data_->closeDocument();
+        data_->deleteWorkingCopy();
+        rowLock_.reset();
+        householdOpen_ = false;
+        coverLoaded_ = false;
+        showHouseholdsList();
+        return false;
+    }
+    documentLabel_ = choice.label;
+    conversionNotice_ = conversion.isolatedActMoved;
+    setTitle(choice.title);
+    applyStateEnabling();
+    showCover();
+    setModified(conversion.changed);
+    return true;
+}
+
+bool TFMain::saveOptionAsSimulation(const OptionSettings &settings, const QString &suggestedName)
+{
+    if (!data_ || !householdOpen_ || !data_->documentOpen())
+        return false;
+    storeCover();
+    storeActiveEntryWindow();
+    // An open entry window would write the choices back as it shows them.
+    closeEntryWindows(false);
+    IniFile &document = data_->document();
+    struct Previous {
+        bool existed;
+        QString value;
+    };
+    std::vector<Previous> previous;
+    for (const auto &[option, set] : settings) {
+        previous.push_back({document.valueExists(option.section, option.key), document.readString(option.section, option.key)});
+        document.writeBool(option.section, option.key, set);
+    }
+    TSimulationNameDialog dialog(TSimulationNameDialog::Mode::Save, *data_, false, this);
+    dialog.setName(suggestedName);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        // Not saved: the open return keeps its own choices.
+        for (size_t i = 0; i < settings.size(); ++i) {
+            const TaxOption &option = settings[i].first;
+            if (previous[i].existed)
+                document.writeString(option.section, option.key, previous[i].value);
+            else
+                document.deleteKey(option.section, option.key);
+        }
+        data_->flushDocument();
+        return false;
+    }
+    documentLabel_ = dialog.choice().label;
+    setTitle(dialog.choice().title);
+    emit householdSaved();
+    setModified(false);
+    showCover();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/Comparison.h"
 #include "calc/TaxEngine.h"
 #include "annex/AnnexHost.h"
 
@@ -65,6 +66,16 @@ public:
     bool closeHousehold();
     // "Gravar": the save dialog without "Não Gravar", keeping the working copy.
     void saveCommand();
+    // "Comparar Simulações": the household's saved returns side by side and the options of the open return.
+    void comparisonCommand();
+    // Opens another saved return of the open household (name as the comparison lists it, fileName in the
+    // household's folder) as the households list would: a modified return goes through the save dialog
+    // first, and any result but OK keeps it open. False when the other return was not opened.
+    bool openReturn(const QString &name, const QString &fileName);
+    // Saves the open return, with the choices of settings set and nothing else changed, as a new
+    // simulation named in the name dialog (suggestedName offered); the open return is that simulation
+    // afterwards, as after any save. False when not saved: the open return keeps its own choices.
+    bool saveOptionAsSimulation(const OptionSettings &settings, const QString &suggestedName);
     bool householdOpen() const { return householdOpen_; }
     const QString &householdNif() const { return nifA_; }
     const QString &documentLabel() const { return documentLabel_; }

@@ -152,6 +152,21 @@ TEST_F(CompareCommands, OptionsOfADocumentThatCannotBeCalculatedFails)
     }
 }
 
+// Every Annex B page of services to a single entity is one more choice: beyond the bound the list is refused.
+TEST_F(CompareCommands, OptionsOfAReturnWithTooManyChoicesFailsWithTheReason)
+{
+    Entries pages = WithChoices;
+    for (const char subject : std::string("BCDE")) {
+        pages = pages + Present(subject);
+        for (const char activity : {'1', '2'})
+            pages = pages + Entries{std::string("B") + activity + subject + "/Rend=1", std::string("B") + activity + subject + "/16=3000"};
+    }
+    const Output o = RunCli("options", {"--json", write("Muitas.IRS", pages)});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("Muitas.IRS: A declaração tem 10 opções")) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty());
+}
+
 TEST_F(CompareCommands, UsageErrors)
 {
     const QString path = write("Definitivo.IRS", WithChoices);

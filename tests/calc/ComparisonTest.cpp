@@ -218,4 +218,92 @@ TEST(OptionCombinations, TheOpenReturnIsNeitherStoredIntoNorFlushed)
     EXPECT_FALSE(QFile::exists(doc.fileName()));
 }
 
+// Annex B pages of services to a single entity, one per subject and activity, each a choice of its own.
+Entries AnnexBChoices(const std::string &subjects)
+{
+    Entries entries;
+    for (const char subject : subjects) {
+        entries = entries + Present(subject);
+        if (subject == 'A')
+            continue; // already present in Couple
+        for (const char activity : {'1', '2'})
+            entries = entries + Entries{std::string("B") + activity + subject + "/Rend=1", std::string("B") + activity + subject + "/16=4000"};
+    }
+    return entries;
+}
+
+// Every Annex B page doubles the combinations: the list stops at MaxVariedOptions choices, with the reason.
+TEST(OptionCombinations, BeyondTheMostChoicesTheListIsRefusedWithTheReason)
+{
+    // Couple (E, G) + B1A/B2A + three more subjects with two pages each = 10 choices.
+    const Entries tenChoices = Couple + Entries{"B1A/Rend=1", "B1A/12=5000", "B2A/Rend=1", "B2A/16=8000"} + AnnexBChoices("CDE");
+    IniFile doc = MakeDocument(tenChoices);
+    ASSERT_EQ(AvailableOptions(doc, TestEnvironment()).size(), 10u);
+    const std::vector<OptionOutcome> refused = OptionCombinations(doc, TestEnvironment());
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_FALSE(refused[0].calculation.ok);
+    EXPECT_TRUE(refused[0].settings.empty());
+    EXPECT_TRUE(refused[0].calculation.error.contains("10 opções")) << refused[0].calculation.error.toStdString();
+    EXPECT_TRUE(refused[0].calculation.error.contains("1.024 combinações")) << refused[0].calculation.error.toStdString();
+
+    // At the bound itself every combination is calculated.
+    const Entries eightChoices = Couple + Entries{"B1A/Rend=1", "B1A/12=5000", "B2A/Rend=1", "B2A/16=8000"} + AnnexBChoices("CD");
+    IniFile atBound = MakeDocument(eightChoices);
+    ASSERT_EQ(AvailableOptions(atBound, TestEnvironment()).size(), size_t(MaxVariedOptions));
+    const std::vector<OptionOutcome> outcomes = OptionCombinations(atBound, TestEnvironment());
+    ASSERT_EQ(outcomes.size(), size_t(1) << MaxVariedOptions);
+    for (const OptionOutcome &o : outcomes)
+        ASSERT_TRUE(o.calculation.ok) << o.calculation.error.toStdString();
+}
+
+TaxOption Option(const char *id)
+{
+    const QString text = QString::fromLatin1(id);
+    return {text.section('/', 0, 0), text.section('/', 1)};
+}
+
+struct NameCase {
+    std::string name;
+    std::vector<std::pair<const char *, bool>> settings;
+    QString expected;
+};
+
+class SimulationNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SimulationNames, SayWhichChoicesTheCombinationTakesWithinTwentyCharacters)
+{
+    OptionSettings settings;
+    for (const auto &[id, set] : GetParam().settings)
+        settings.emplace_back(Option(id), set);
+    const QString name = OptionSimulationName(settings);
+    EXPECT_EQ(name, GetParam().expected);
+    EXPECT_LE(name.size(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, SimulationNames,
+    ::testing::Values(
+        NameCase{"NoneTaken", {{"Capitais/Engloba", false}, {"Anexo-G/Englob", false}}, "Nenhuma opção"},
+        NameCase{"NoChoiceAtAll", {}, "Nenhuma opção"},
+        NameCase{"AggregatedE", {{"Capitais/Engloba", true}, {"Anexo-G/Englob", false}}, "Opção E"},
+        NameCase{"BothAnnexes", {{"Capitais/Engloba", true}, {"Anexo-G/Englob", true}}, "Opção E+G"},
+        NameCase{"PagesOfOneSubjectGoTogether", {{"Anexo-G/Englob", true}, {"B1A/CatA", true}, {"B2A/CatA", true}, {"B1B/CatA", false}},
+                 "Opção G+BA12"},
+        NameCase{"WithoutThePrefixWhenLong",
+                 {{"Capitais/Engloba", true}, {"Anexo-G/Englob", true}, {"B1A/CatA", true}, {"B2A/CatA", true}, {"B1B/CatA", true},
+                  {"B2C/CatA", true}},
+                 "E+G+BA12+BB1+BC2"},
+        NameCase{"WithoutSeparatorsWhenLonger",
+                 {{"Capitais/Engloba", true}, {"Anexo-G/Englob", true}, {"B1A/CatA", true}, {"B2A/CatA", true}, {"B1B/CatA", true},
+                  {"B1C/CatA", true}, {"B1D/CatA", true}, {"B1E/CatA", true}},
+                 "EGBA12BB1BC1BD1BE1"}),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return info.param.name; });
+
+TEST(OptionCaptions, NameTheAnnexAndForAnnexBThePageAndSubject)
+{
+    EXPECT_EQ(OptionCaption(Option("Capitais/Engloba")), "Englobar Anexo E");
+    EXPECT_EQ(OptionCaption(Option("Anexo-G/Englob")), "Englobar Anexo G");
+    EXPECT_EQ(OptionCaption(Option("B2C/CatA")), "Categoria A: B2 sujeito C");
+}
+
 } // namespace

@@ -9,6 +9,10 @@
 #include "MainDialogs.h"
 #include "MainWindow.h"
 #include "results/ComparisonWindow.h"
+#include "households/Simulations.h"
+#include <QHeaderView>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTableWidget>
 #include "app/MessageService.h"
 #include "SaveDialogs.h"
@@ -165,6 +169,170 @@ private slots:
         QVERIFY(form->table()->horizontalHeaderItem(0)->text().startsWith("Definitivo"));
         QVERIFY(form->table()->horizontalHeaderItem(1)->text().startsWith("Outra"));
         form->close();
+    }
+
+private:
+    // Aggregating Annex E and Annex G income are the choices the return holds data for.
+    static void withAnnexEAndG(IniFile &doc)
+    {
+        doc.writeString("AA", "201_A", "30000");
+        doc.writeString("AA", "203_A", "4000");
+        doc.writeString("Capitais", "31", "2500");
+        doc.writeString("Anexo-G", "RealValor39", "20000");
+        doc.writeString("Anexo-G", "AqValor39", "6000");
+        doc.writeString("Anexo-G", "RealValorTotal", "20000");
+        doc.writeString("Anexo-G", "AqValorTotal", "6000");
+    }
+
+    TComparacaoForm *openComparison()
+    {
+        main->action("Comparar Simulações")->trigger();
+        auto *form = main->findChild<TComparacaoForm *>();
+        if (form)
+            form->tabs()->setCurrentIndex(1);
+        return form;
+    }
+
+    // The row of the options list with these choices (Annex E, Annex G), -1 when none.
+    static int OptionRow(const TComparacaoForm &form, bool annexE, bool annexG)
+    {
+        for (int row = 0; row < int(form.options().size()); ++row) {
+            const OptionSettings &settings = form.options()[size_t(row)].settings;
+            if (settings.size() == 2 && settings[0].second == annexE && settings[1].second == annexG)
+                return row;
+        }
+        return -1;
+    }
+
+private slots:
+    void anOptionIsSavedAsANewSimulationWithOnlyItsChoicesChanged()
+    {
+        createHousehold(withAnnexEAndG);
+        QVERIFY(open());
+        const QByteArray definitiveBefore = savedDocument("Definitivo.IRS").serialize();
+        TComparacaoForm *form = openComparison();
+        const QByteArray openBefore = main->document().serialize();
+        QVERIFY(form);
+        QCOMPARE(int(form->options().size()), 4);
+        const int row = OptionRow(*form, true, true);
+        QVERIFY(row >= 0);
+        form->optionsTable()->selectRow(row);
+        QVERIFY(form->saveOptionButton()->isEnabled());
+
+        ScriptedDialogs dialogs;
+        QString offered;
+        dialogs.push([&](QDialog &d) {
+            auto &dialog = static_cast<TSimulationNameDialog &>(d);
+            offered = dialog.name();
+            dialog.saveButton()->click();
+            return dialog.result();
+        });
+        form->saveOptionButton()->click();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(offered, QString("Opção E+G"));
+
+        // The simulation is the open return with the two choices set, and nothing else changed.
+        const IniFile saved = savedDocument("Opção E+G.SMU");
+        QVERIFY(saved.readBool("Capitais", "Engloba"));
+        QVERIFY(saved.readBool("Anexo-G", "Englob"));
+        IniFile expected;
+        expected.parse(openBefore);
+        expected.writeBool("Capitais", "Engloba", true);
+        expected.writeBool("Anexo-G", "Englob", true);
+        for (const QString &section : expected.sectionNames())
+            for (const QString &key : expected.readSection(section))
+                if (section != "Agregado") // the cover page is stored on every save
+                    QVERIFY2(saved.readString(section, key) == expected.readString(section, key), qPrintable(section + "/" + key));
+        QCOMPARE(savedDocument("Definitivo.IRS").serialize(), definitiveBefore);
+        // Its figures are those the list showed for that combination.
+        const DocumentCalculation calculation = CalculateDocumentFile(householdDir() + "Opção E+G.SMU");
+        QVERIFY(calculation.ok);
+        QCOMPARE(calculation.state.FinalResult, form->options()[size_t(OptionRow(*form, true, true))].calculation.state.FinalResult);
+
+        // As after any save, the open return is the new simulation, and the comparison lists it.
+        QCOMPARE(main->documentLabel(), QString("Opção E+G"));
+        QVERIFY(!main->modified());
+        QCOMPARE(form->table()->columnCount(), 2);
+        QVERIFY(form->table()->horizontalHeaderItem(1)->text().startsWith("Opção E+G"));
+        QCOMPARE(form->openReturnRow(), OptionRow(*form, true, true));
+        form->close();
+    }
+
+    void anOptionNotSavedLeavesTheOpenReturnsChoices()
+    {
+        createHousehold([](IniFile &doc) {
+            withAnnexEAndG(doc);
+            doc.writeBool("Capitais", "Engloba", true);
+        });
+        QVERIFY(open());
+        TComparacaoForm *form = openComparison();
+        QVERIFY(form);
+        form->optionsTable()->selectRow(OptionRow(*form, false, true));
+        ScriptedDialogs dialogs;
+        dialogs.push([](QDialog &) { return int(QDialog::Rejected); });
+        form->saveOptionButton()->click();
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(main->document().readBool("Capitais", "Engloba"));
+        QVERIFY(!main->document().valueExists("Anexo-G", "Englob"));
+        QCOMPARE(main->documentLabel(), QString("Definitivo"));
+        QCOMPARE(ListSimulations(householdDir()), QStringList());
+        form->close();
+    }
+
+    void aDoubleClickOpensTheReturnAfterTheUnsavedChangesQuestion()
+    {
+        createHousehold([](IniFile &doc) { doc.writeString("AA", "201_A", "15000"); });
+        QVERIFY(open());
+        IniFile simulation(householdDir() + "Outra.SMU");
+        ConvertDocument(simulation);
+        simulation.writeString("AA", "201_A", "9000");
+        QVERIFY(simulation.flush());
+        type("NIFB", "987654321");
+        type("NomeB", "RUI SILVA");
+        main->setModified(true);
+
+        // "Cancelar": the modified return stays open.
+        TComparacaoForm *form = openComparison();
+        QVERIFY(form);
+        QPointer<TComparacaoForm> guard(form);
+        ScriptedDialogs dialogs;
+        bool asked = false;
+        dialogs.push([&](QDialog &d) {
+            asked = qobject_cast<TSaveDialog *>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        emit form->table()->cellDoubleClicked(0, 1);
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(asked);
+        QCOMPARE(main->documentLabel(), QString("Definitivo"));
+        QVERIFY(main->modified());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+
+        // "Não Gravar": the changes are dropped and the simulation opens.
+        form = openComparison();
+        QVERIFY(form);
+        dialogs.push([](QDialog &d) {
+            auto &dialog = static_cast<TSaveDialog &>(d);
+            dialog.discardButton()->click();
+            return dialog.result();
+        });
+        messages.answer(MessageButton::Yes);
+        emit form->table()->cellDoubleClicked(2, 1);
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(main->householdOpen());
+        QCOMPARE(main->documentLabel(), QString("Outra"));
+        QVERIFY(main->windowTitle().endsWith("Simulação: Outra"));
+        QVERIFY(!main->modified());
+        QCOMPARE(main->document().readString("AA", "201_A"), QString("9000"));
+        QCOMPARE(savedDocument("Definitivo.IRS").readString("Agregado", "NFC_B"), QString());
+
+        // Unmodified: no question, straight back to the definitive return.
+        form = openComparison();
+        QVERIFY(form);
+        emit form->table()->horizontalHeader()->sectionDoubleClicked(0);
+        QCOMPARE(main->documentLabel(), QString("Definitivo"));
+        QCOMPARE(main->document().readString("AA", "201_A"), QString("15000"));
     }
 
     void aHouseholdWithoutDocumentsDoesNotOpen()

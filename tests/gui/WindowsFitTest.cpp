@@ -464,7 +464,7 @@ private slots:
             Check(name, problems);
             TOpenHouseholdDialog open(*data, main);
             Check(open, problems);
-            TComparacaoForm comparison(data->householdDir(), {}, main);
+            TComparacaoForm comparison(data->householdDir(), {}, &data->document(), main);
             Check(comparison, problems);
             TYearDialog year(2001, main);
             Check(year, problems);

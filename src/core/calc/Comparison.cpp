@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace tav {
 
@@ -156,6 +158,16 @@ std::vector<OptionOutcome> OptionCombinations(const IniFile &document, const Cal
         outcomes.back().calculation.error = unreadable;
         return outcomes;
     }
+    if (options.size() > size_t(MaxVariedOptions)) {
+        outcomes.emplace_back();
+        outcomes.back().calculation.error =
+            QStringLiteral("A declaração tem %1 opções a comparar (%2 combinações); só são comparadas declarações com até %3 opções (%4 combinações).")
+                .arg(options.size())
+                .arg(GroupedNumber(std::ldexp(1.0, int(options.size())), 0))
+                .arg(MaxVariedOptions)
+                .arg(1u << MaxVariedOptions);
+        return outcomes;
+    }
     const unsigned combinations = 1u << options.size();
     outcomes.reserve(combinations);
     for (unsigned mask = 0; mask < combinations; ++mask) {
@@ -176,6 +188,94 @@ std::vector<OptionOutcome> OptionCombinations(const IniFile &document, const Cal
         return a.calculation.state.FinalResult < b.calculation.state.FinalResult;
     });
     return outcomes;
+}
+
+QString OptionCaption(const TaxOption &option)
+{
+    if (option.section == QLatin1String("Capitais"))
+        return QStringLiteral("Englobar Anexo E");
+    if (option.section == QLatin1String("Anexo-G"))
+        return QStringLiteral("Englobar Anexo G");
+    // "B1A": Annex B, activity page 1, subject A.
+    return QStringLiteral("Categoria A: %1 sujeito %2").arg(option.section.left(2), option.section.mid(2));
+}
+
+QString OptionSimulationName(const OptionSettings &settings)
+{
+    QStringList taken;
+    QString annexBSubjects; // in the order the subjects first appear
+    QHash<QChar, QString> annexBPages;
+    for (const auto &[option, set] : settings) {
+        if (!set)
+            continue;
+        if (option.section == QLatin1String("Capitais"))
+            taken << QStringLiteral("E");
+        else if (option.section == QLatin1String("Anexo-G"))
+            taken << QStringLiteral("G");
+        else if (option.section.size() == 3) {
+            const QChar subject = option.section[2];
+            if (!annexBSubjects.contains(subject))
+                annexBSubjects += subject;
+            annexBPages[subject] += option.section[1];
+        }
+    }
+    for (const QChar subject : annexBSubjects)
+        taken << QStringLiteral("B") + subject + annexBPages.value(subject);
+    if (taken.isEmpty())
+        return QStringLiteral("Nenhuma opção");
+    // Shorter spellings while the name is too long for a simulation.
+    for (const QString &name : {QStringLiteral("Opção ") + taken.join(QLatin1Char('+')), taken.join(QLatin1Char('+')), taken.join(QString())})
+        if (name.size() <= 20)
+            return name;
+    return taken.join(QString()).left(20);
+}
+
+QString ResultAmountText(double finalResult)
+{
+    return finalResult > 0 ? GroupedNumber(finalResult, 2) : QStringLiteral("(") + GroupedNumber(-finalResult, 2) + QLatin1Char(')');
+}
+
+namespace {
+
+double WithheldOrPaid(const CalculationState &st, bool paid)
+{
+    double total = 0;
+    for (int s = 0; s < SubjectCount; ++s)
+        for (int c = 0; c < CategoryCount; ++c)
+            total += paid ? st.PaymentsOnAccount[s][c] : st.Withholdings[s][c];
+    return total;
+}
+
+QString Euros(double amount) { return GroupedNumber(amount, 2); }
+
+} // namespace
+
+const std::vector<ComparisonFigure> &ComparisonFigures()
+{
+    static const std::vector<ComparisonFigure> rows{
+        {QStringLiteral("Rendimento Colectável"), [](const CalculationState &st) { return Euros(st.TaxableIncome); }},
+        {QStringLiteral("Coeficiente conjugal"), [](const CalculationState &st) { return QString::number(st.Quotient); }},
+        {QStringLiteral("Taxa aplicada"), [](const CalculationState &st) { return PercentText(st.RateApplied); }},
+        {QStringLiteral("Colecta total"), [](const CalculationState &st) { return Euros(st.GrossTax); }},
+        {QStringLiteral("Deduções à colecta"), [](const CalculationState &st) { return Euros(st.DeductionsFromTax); }},
+        {QStringLiteral("Retenções na fonte"), [](const CalculationState &st) { return Euros(WithheldOrPaid(st, false)); }},
+        {QStringLiteral("Pagamentos por conta"), [](const CalculationState &st) { return Euros(WithheldOrPaid(st, true)); }},
+        {QStringLiteral("Tributação autónoma"), [](const CalculationState &st) { return Euros(st.AutonomousTax); }},
+        {QStringLiteral("Imposto a pagar / (a receber)"), [](const CalculationState &st) { return ResultAmountText(st.FinalResult); }},
+        {QStringLiteral("Em escudos"), [](const CalculationState &st) { return EscudoText(std::abs(st.FinalResult)); }},
+    };
+    return rows;
+}
+
+int BestReturn(const std::vector<ComparedReturn> &returns)
+{
+    int best = -1;
+    for (int i = 0; i < int(returns.size()); ++i) {
+        const DocumentCalculation &c = returns[size_t(i)].calculation;
+        if (c.ok && (best < 0 || c.state.FinalResult < returns[size_t(best)].calculation.state.FinalResult))
+            best = i;
+    }
+    return best;
 }
 
 } // namespace tav

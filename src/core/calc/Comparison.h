@@ -4,6 +4,7 @@
 #include "TaxEngine.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct TaxOption {
     QString section;
     QString key;
     QString id() const { return section + QLatin1Char('/') + key; }
+    bool operator==(const TaxOption &other) const { return section == other.section && key == other.key; }
 };
 
 // The choices worth varying for this document: aggregating the shares' income of Annex E when it holds
@@ -53,16 +55,45 @@ struct TaxOption {
 // subject) and holds income.
 std::vector<TaxOption> AvailableOptions(const IniFile &document, const CalculationEnvironment &environment = {});
 
+// The caption of a choice as the lists show it ("Englobar Anexo E", "Categoria A: B2 sujeito A").
+QString OptionCaption(const TaxOption &option);
+
+// The choices of a combination.
+using OptionSettings = std::vector<std::pair<TaxOption, bool>>;
+
+// The name a combination is offered under when saved as a simulation (at most 20 characters): the choices
+// it takes, "E" and "G" for aggregating Annex E and Annex G income and "B" with the subject and the pages
+// taxed under category A rules ("Opção E+G+BA12"); "Nenhuma opção" when it takes none.
+QString OptionSimulationName(const OptionSettings &settings);
+
+// Each choice doubles the combinations (every Annex B page of every subject may add one): beyond this many
+// choices the list is refused rather than calculated.
+inline constexpr int MaxVariedOptions = 8;
+
 // One combination of the choices, calculated on a copy of the document with those flags set.
 struct OptionOutcome {
-    std::vector<std::pair<TaxOption, bool>> settings; // in the order of AvailableOptions
+    OptionSettings settings; // in the order of AvailableOptions
     DocumentCalculation calculation;
 };
 
 // Every combination of AvailableOptions, best first (the lowest tax to pay, then the highest refund);
 // combinations of equal result keep the order in which they were made, and a combination that failed
 // comes last. The document itself is not changed. A document whose amounts that decide the choices cannot
-// be held gives one failed outcome without settings. The environment's cover-page storing and trace are not used for these runs.
+// be held, or with more than MaxVariedOptions choices, gives one failed outcome without settings that says
+// why. The environment's cover-page storing and trace are not used for these runs.
 std::vector<OptionOutcome> OptionCombinations(const IniFile &document, const CalculationEnvironment &environment = {});
+
+// One line of the side-by-side figures of a calculation: its caption and its text.
+struct ComparisonFigure {
+    QString caption;
+    std::function<QString(const CalculationState &)> text;
+};
+// Taxable income, quotient, rate, gross tax, deductions from the tax, withholdings, payments on account,
+// autonomous taxation, the amount to pay or, in brackets, to receive, and that amount in escudos.
+const std::vector<ComparisonFigure> &ComparisonFigures();
+// The amount to pay, or in brackets the amount to receive.
+QString ResultAmountText(double finalResult);
+// The index of the best calculated result (the lowest tax to pay, then the highest refund); -1 when none.
+int BestReturn(const std::vector<ComparedReturn> &returns);
 
 } // namespace tav
