@@ -114,9 +114,6 @@ bool StagedFile::finish()
         return failWith(err, temp_);
     if (!file_.flush() || file_.error() != QFileDevice::NoError)
         return failWith(errno ? errno : EIO, temp_);
-    // Starts writing the data to the disk now, while the next files are being made, so that the sync when
-    // the batch is put in place mostly finds it written. Only a hint: the sync still decides.
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     return true;
 }
 
