@@ -231,6 +231,7 @@ int main(int argc, char **argv)
                 100.0 * gzipSize / data.bytes);
     std::printf("  restore:            %.2f s  %.1f MB/s\n", Median(restores), mb / Median(restores));
     std::printf("  backup / gzip -1 = %.2f (goal: at most 0.50)\n", t / g);
-    std::printf("  restore / backup = %.2f (goal: at most 1.00)\n", Median(restores) / t);
+    // An office's restore must keep up with its backup; the bulk of large files restores three times as fast.
+    std::printf("  restore / backup = %.2f (goal: at most %s)\n", Median(restores) / t, office ? "1.00" : "0.33");
     return 0;
 }

@@ -16,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -100,6 +102,15 @@ struct Target {
     }
 };
 
+// Seconds of the last run of each, for the ratio printed at the end.
+double previousWithProperties = 0;
+double copyAndSync = 0;
+
+double secondsSince(const std::chrono::steady_clock::time_point &t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_PreviousEdition(benchmark::State &state)
 {
     Office &o = office();
@@ -110,7 +121,10 @@ void BM_PreviousEdition(benchmark::State &state)
         tav::PreviousImportOptions options;
         options.allHouseholds = true;
         options.properties = state.range(0) != 0;
+        const auto t0 = std::chrono::steady_clock::now();
         const tav::ImportSummary s = tav::ImportPrevious(target->data, o.previous(), options);
+        if (options.properties)
+            previousWithProperties = secondsSince(t0);
         if (s.imported != kHouseholds)
             state.SkipWithError("not every household was imported");
         state.PauseTiming();
@@ -165,8 +179,10 @@ void BM_CopyByHandAndSync(benchmark::State &state)
         QTemporaryDir to;
         QProcess::execute("sync", {});
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         QProcess::execute("cp", {"-r", o.previous(), to.path() + "/copia"});
         QProcess::execute("sync", {});
+        copyAndSync = secondsSince(t0);
     }
     state.SetItemsProcessed(state.iterations() * kHouseholds);
 }
@@ -181,5 +197,8 @@ int main(int argc, char **argv)
     office();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (previousWithProperties > 0 && copyAndSync > 0)
+        std::printf("previous edition with property tables %.2f s, cp -r + sync %.2f s: ratio %.2f (goal: at most 2.50)\n",
+                    previousWithProperties, copyAndSync, previousWithProperties / copyAndSync);
     return 0;
 }

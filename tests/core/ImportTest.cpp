@@ -605,6 +605,36 @@ TEST_F(PreviousImportTest, AFailedWriteEndsTheImport)
     EXPECT_FALSE(households.find(b)); // the import ended at a
 }
 
+// The documents and tables of a group of households are synced together when the group is put in place: a
+// failure there fails every household of the group, and those new to the data directory leave nothing.
+TEST_F(PreviousImportTest, AFailedSyncOfAGroupLeavesNoneOfItsHouseholds)
+{
+    writeOffice();
+    const QString old = data.householdDirFor(b);
+    QDir().mkpath(old);
+    {
+        IniFile doc;
+        doc.setFileName(old + "Plano.SMU");
+        doc.writeString("Agregado", "Nome_SujA", "Bruno antes");
+        ASSERT_TRUE(doc.flush(true));
+    }
+    messages.setDefault(MessageButton::YesToAll);
+    SetSaveFaultHook([](SaveStep step, const QString &) { return step == SaveStep::Sync ? EIO : 0; });
+    QStringList lines;
+    const ImportSummary summary = runAll(true, true, &lines);
+    SetSaveFaultHook({});
+    EXPECT_EQ(summary.error, PreviousTexts::generalError());
+    EXPECT_EQ(summary.imported, 0);
+    EXPECT_GE(summary.failed, 1);
+    EXPECT_TRUE(messages.texts().contains(PreviousTexts::generalError()));
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + a)); // no folder and no row left of a
+    EXPECT_FALSE(households.find(a));
+    EXPECT_EQ(IniFile(old + "Plano.SMU").readString("Agregado", "Nome_SujA"), "Bruno antes"); // b kept its own
+    QDirIterator it(dataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        EXPECT_FALSE(IsSaveLeftoverName(QFileInfo(it.next()).fileName())) << it.filePath().toStdString();
+}
+
 // Every file of a tree with its size and modification time: what an import that only reads must leave alone.
 QStringList treeState(const QString &dir)
 {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -106,6 +107,114 @@ TEST_P(SaveUnderFault, FileCopyKeepsTheOldTarget)
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveUnderFault, ::testing::ValuesIn(Faults),
                          [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+// Saves made while a batch is active wait for its commit: then every target is new; before it, or when the
+// batch fails or is dropped, the targets still hold what they held, and no temporary is left.
+class SaveBatchTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void SetUp() override
+    {
+        writeBytes(path("a/Definitivo.IRS"), "old a");
+        writeBytes(path("b/Definitivo.IRS"), "old b");
+        writeBytes(path("b/Definitivo-AnxF.dat"), "old table");
+    }
+    // Saves of every kind into the batch: two documents, one of them twice, and a table made beside its target.
+    void saveAll()
+    {
+        ASSERT_TRUE(WriteFileSafely(path("a/Definitivo.IRS"), "first a"));
+        ASSERT_TRUE(WriteFileSafely(path("b/Definitivo.IRS"), "new b"));
+        ASSERT_TRUE(WriteFileSafely(path("a/Definitivo.IRS"), "new a"));
+        const QString temp = NewSaveTempPath(path("b/Definitivo-AnxF.dat"));
+        writeBytes(temp, "new table");
+        ASSERT_TRUE(ReplaceWithSynced(temp, path("b/Definitivo-AnxF.dat")));
+    }
+    void expectOld()
+    {
+        EXPECT_EQ(bytesOf(path("a/Definitivo.IRS")), "old a");
+        EXPECT_EQ(bytesOf(path("b/Definitivo.IRS")), "old b");
+        EXPECT_EQ(bytesOf(path("b/Definitivo-AnxF.dat")), "old table");
+    }
+};
+
+TEST_F(SaveBatchTest, TargetsChangeOnlyWhenTheBatchCommits)
+{
+    SaveBatch batch;
+    saveAll();
+    expectOld();
+    ASSERT_NE(batch.pendingBytes(path("a/Definitivo.IRS")), nullptr);
+    EXPECT_EQ(*batch.pendingBytes(path("a/Definitivo.IRS")), "new a"); // the later save of a target wins
+    EXPECT_EQ(batch.pendingBytes(path("b/Definitivo-AnxF.dat")), nullptr); // written by another writer
+    EXPECT_EQ(batch.pending(), 3);
+    ASSERT_TRUE(batch.commit()) << batch.errorText().toStdString();
+    EXPECT_EQ(bytesOf(path("a/Definitivo.IRS")), "new a");
+    EXPECT_EQ(bytesOf(path("b/Definitivo.IRS")), "new b");
+    EXPECT_EQ(bytesOf(path("b/Definitivo-AnxF.dat")), "new table");
+    EXPECT_EQ(filesIn(path("a")), QStringList{"Definitivo.IRS"});
+    EXPECT_EQ(filesIn(path("b")), (QStringList{"Definitivo-AnxF.dat", "Definitivo.IRS"}));
+    EXPECT_EQ(batch.pending(), 0);
+    ASSERT_TRUE(WriteFileSafely(path("a/Definitivo.IRS"), "later a")); // waits for the next commit
+    EXPECT_EQ(bytesOf(path("a/Definitivo.IRS")), "new a");
+}
+
+// Beyond a few files the batch syncs the file system once instead of each file: the same result.
+TEST_F(SaveBatchTest, ManySavesArePutInPlaceTogether)
+{
+    ASSERT_TRUE(QDir().mkpath(path("many")));
+    SaveBatch batch;
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(WriteFileSafely(path(QString("many/%1.IRS").arg(i)), QByteArray::number(i)));
+    saveAll();
+    expectOld();
+    EXPECT_TRUE(filesIn(path("many")).filter(QRegularExpression("^\\d+\\.IRS$")).isEmpty());
+    ASSERT_TRUE(batch.commit()) << batch.errorText().toStdString();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(bytesOf(path(QString("many/%1.IRS").arg(i))), QByteArray::number(i));
+    EXPECT_EQ(filesIn(path("many")).size(), 20); // and no temporary
+    EXPECT_EQ(bytesOf(path("b/Definitivo-AnxF.dat")), "new table");
+}
+
+TEST_F(SaveBatchTest, ADroppedBatchLeavesEveryTargetAsItWas)
+{
+    {
+        SaveBatch batch;
+        saveAll();
+    }
+    expectOld();
+    EXPECT_EQ(filesIn(path("a")), QStringList{"Definitivo.IRS"});
+    EXPECT_EQ(filesIn(path("b")), (QStringList{"Definitivo-AnxF.dat", "Definitivo.IRS"}));
+    ASSERT_TRUE(WriteFileSafely(path("a/Definitivo.IRS"), "direct"));
+    EXPECT_EQ(bytesOf(path("a/Definitivo.IRS")), "direct"); // no batch active any more
+}
+
+TEST_F(SaveBatchTest, AFailedSyncChangesNothingAndAFailedRenameKeepsTheRestOld)
+{
+    {
+        SaveBatch batch;
+        saveAll();
+        InjectedFault fault(SaveStep::Sync, EIO);
+        EXPECT_FALSE(batch.commit());
+        EXPECT_FALSE(batch.errorText().isEmpty());
+    }
+    expectOld();
+    EXPECT_EQ(filesIn(path("a")), QStringList{"Definitivo.IRS"});
+    {
+        SaveBatch batch;
+        saveAll(); // order put in place: b's document, a's document, b's table
+        SetSaveFaultHook([](SaveStep s, const QString &target) {
+            return s == SaveStep::Rename && target.contains("/a/") ? EXDEV : 0;
+        });
+        EXPECT_FALSE(batch.commit());
+        SetSaveFaultHook({});
+        EXPECT_TRUE(batch.errorText().contains("Definitivo.IRS")) << batch.errorText().toStdString();
+    }
+    EXPECT_EQ(bytesOf(path("b/Definitivo.IRS")), "new b"); // renamed before the failure, whole
+    EXPECT_EQ(bytesOf(path("a/Definitivo.IRS")), "old a");
+    EXPECT_EQ(bytesOf(path("b/Definitivo-AnxF.dat")), "old table");
+    EXPECT_EQ(filesIn(path("a")), QStringList{"Definitivo.IRS"});
+    EXPECT_EQ(filesIn(path("b")), (QStringList{"Definitivo-AnxF.dat", "Definitivo.IRS"}));
+}
 
 TEST(SafeFile, KeepsThePermissionsOfTheFileItReplaces)
 {

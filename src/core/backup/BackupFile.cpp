@@ -354,7 +354,7 @@ void TBackupFile::readAhead(QIODevice &source, qint64 left)
 {
     // A few blocks per core: enough to keep the cores busy, little enough that progress and cancel still
     // come often.
-    const size_t batch = size_t(compressor_->threads()) * 4;
+    const size_t batch = size_t(compressor_->threads()) * 8;
     ahead_.resize(batch);
     size_t n = 0;
     while (n < batch && left > 0) {

@@ -5,6 +5,10 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace tav {
@@ -30,7 +34,31 @@ struct BlockCompressor::Compressor {
     }
 };
 
-BlockCompressor::BlockCompressor(int zlibLevel, int threads)
+// Helper threads that wait for a batch and take its blocks one at a time, as the calling thread does.
+struct BlockCompressor::Pool {
+    std::mutex mutex;
+    std::condition_variable wake;     // a new batch, or the end
+    std::condition_variable finished; // a helper left a batch
+    std::vector<std::thread> threads;
+    std::vector<CompressedBlock> *blocks = nullptr;
+    std::atomic<size_t> next{0};
+    std::uint64_t generation = 0;
+    int busy = 0; // helpers inside the current batch
+    bool stop = false;
+};
+
+namespace {
+
+template <class C>
+void compressBlock(C &compressor, CompressedBlock &b)
+{
+    if (b.state == CompressedBlock::State::Compressed && !compressor.compress(b.source.constData(), int(b.source.size()), b.compressed))
+        b.state = CompressedBlock::State::CompressionFailed;
+}
+
+} // namespace
+
+BlockCompressor::BlockCompressor(int zlibLevel, int threads) : pool_(std::make_unique<Pool>())
 {
     // The zlib levels: 0 stores, 1 fastest ... 9 smallest, -1 the default (6).
     const int level = zlibLevel == -1 ? 6 : (zlibLevel >= 0 && zlibLevel <= 9 ? zlibLevel : -1);
@@ -38,9 +66,45 @@ BlockCompressor::BlockCompressor(int zlibLevel, int threads)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
     for (int t = 0; t < threads; ++t)
         compressors_.push_back(std::make_unique<Compressor>(level < 0 ? 13 : level)); // 13: no compressor
+    for (int t = 1; t < threads; ++t) {
+        pool_->threads.emplace_back([this, t]() {
+            Pool &pool = *pool_;
+            std::uint64_t seen = 0;
+            for (;;) {
+                std::vector<CompressedBlock> *blocks;
+                {
+                    std::unique_lock<std::mutex> lock(pool.mutex);
+                    pool.wake.wait(lock, [&]() { return pool.stop || pool.generation != seen; });
+                    if (pool.stop)
+                        return;
+                    seen = pool.generation;
+                    blocks = pool.blocks;
+                    ++pool.busy;
+                }
+                // No blocks: the batch this helper woke for is over; the counter is the next batch's then.
+                if (blocks)
+                    for (size_t i = pool.next.fetch_add(1); i < blocks->size(); i = pool.next.fetch_add(1))
+                        compressBlock(*compressors_[size_t(t)], (*blocks)[i]);
+                {
+                    std::lock_guard<std::mutex> lock(pool.mutex);
+                    --pool.busy;
+                }
+                pool.finished.notify_all();
+            }
+        });
+    }
 }
 
-BlockCompressor::~BlockCompressor() = default;
+BlockCompressor::~BlockCompressor()
+{
+    {
+        std::lock_guard<std::mutex> lock(pool_->mutex);
+        pool_->stop = true;
+    }
+    pool_->wake.notify_all();
+    for (std::thread &t : pool_->threads)
+        t.join();
+}
 
 bool BlockCompressor::compress(const char *data, int size, QByteArray &out)
 {
@@ -49,22 +113,26 @@ bool BlockCompressor::compress(const char *data, int size, QByteArray &out)
 
 void BlockCompressor::compressAll(std::vector<CompressedBlock> &blocks)
 {
-    auto work = [&blocks, this](size_t thread) {
-        Compressor &c = *compressors_[thread];
-        for (size_t i = thread; i < blocks.size(); i += compressors_.size()) {
-            CompressedBlock &b = blocks[i];
-            if (b.state == CompressedBlock::State::Compressed
-                && !c.compress(b.source.constData(), int(b.source.size()), b.compressed))
-                b.state = CompressedBlock::State::CompressionFailed;
-        }
-    };
-    const size_t helpers = std::min(compressors_.size(), blocks.size()) - (blocks.empty() ? 0 : 1);
-    std::vector<std::thread> running;
-    for (size_t t = 1; t <= helpers; ++t)
-        running.emplace_back(work, t);
-    work(0);
-    for (std::thread &t : running)
-        t.join();
+    Pool &pool = *pool_;
+    if (blocks.size() < 2 || pool.threads.empty()) {
+        for (CompressedBlock &b : blocks)
+            compressBlock(*compressors_.front(), b);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.blocks = &blocks;
+        pool.next.store(0);
+        ++pool.generation;
+    }
+    pool.wake.notify_all();
+    for (size_t i = pool.next.fetch_add(1); i < blocks.size(); i = pool.next.fetch_add(1))
+        compressBlock(*compressors_.front(), blocks[i]);
+    // Every block is taken; wait only for those a helper is still on. A helper that wakes later finds
+    // nothing left (or the next batch, published under the lock it must take first).
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    pool.finished.wait(lock, [&]() { return pool.busy == 0; });
+    pool.blocks = nullptr;
 }
 
 struct BlockExpander::State {

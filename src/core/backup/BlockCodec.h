@@ -16,7 +16,8 @@ struct CompressedBlock {
 
 // Compresses data blocks of up to archive::BlockSize bytes, each as a complete zlib stream of its own, so
 // that a damaged block does not spoil the others. Blocks of a batch are compressed on all cores (one
-// compressor per thread); the output is what any inflate reads.
+// compressor per thread; the calling thread works too and never waits for a helper that has not started,
+// so a busy machine costs no more than compressing alone); the output is what any inflate reads.
 class BlockCompressor {
 public:
     // threads 0: as many as the machine has cores.
@@ -34,7 +35,9 @@ public:
 
 private:
     struct Compressor;
+    struct Pool;
     std::vector<std::unique_ptr<Compressor>> compressors_;
+    std::unique_ptr<Pool> pool_; // the helper threads, started once
 };
 
 // Expands one block written by BlockCompressor (or by any zlib deflate); the result never exceeds

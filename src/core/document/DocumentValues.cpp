@@ -68,6 +68,7 @@ void DocumentValues::beginSection(const QString &name)
     s.folded.resize(name.size());
     for (qsizetype i = 0; i < name.size(); ++i)
         s.folded[i] = QChar(initext::foldChar(name[i]));
+    s.hash = hashOf(s.folded);
     for (const Section &earlier : sections_)
         if (!earlier.shadowed && earlier.folded == s.folded) {
             s.shadowed = true;
@@ -95,7 +96,7 @@ void DocumentValues::addKey(const QString &key, qsizetype valueStart)
     QChar *folded = names_.data() + e.keyStart;
     for (qsizetype i = 0; i < key.size(); ++i)
         folded[i] = QChar(initext::foldChar(key[i]));
-    e.hash = keyHash(hashOf(s.folded), QStringView(names_).mid(e.keyStart, e.keyLength));
+    e.hash = keyHash(s.hash, QStringView(names_).mid(e.keyStart, e.keyLength));
     entries_.push_back(e);
 }
 

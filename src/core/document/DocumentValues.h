@@ -41,6 +41,7 @@ private:
     enum class Number : std::uint8_t { Unread, Number, NotNumber, OutOfRange };
     struct Section {
         QString folded;
+        std::uint64_t hash = 0; // of the folded name, the start of its keys' hashes
         int keyCount = 0;
         bool shadowed = false; // a later section of a name already seen: never read
     };

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,6 +251,14 @@ bool SafeFile::commit()
         }
         ::futimens(fd_, times);
     }
+    if (SaveBatch *batch = SaveBatch::active()) {
+        // The batch syncs and renames; the temporary stays open and locked until then.
+        batch->add({temp_, target_, fd_, QByteArray(), false});
+        fd_ = -1;
+        temp_.clear();
+        QIODevice::close();
+        return true;
+    }
     int err = injected(SaveStep::Sync, target_);
     if (!err)
         err = syncFd(fd_);
@@ -293,6 +303,12 @@ bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *er
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!ok && error)
         *error = file.errorText();
+    if (ok)
+        if (SaveBatch *batch = SaveBatch::active(); batch && !batch->pending_.empty()
+            && batch->pending_.back().target == file.target()) {
+            batch->pending_.back().bytes = bytes;
+            batch->pending_.back().hasBytes = true;
+        }
     return ok;
 }
 
@@ -336,6 +352,10 @@ bool CopyFileSafely(const QString &from, const QString &to, QString *error)
 
 bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error)
 {
+    if (SaveBatch *batch = SaveBatch::active()) {
+        batch->add({temp, target, -1, QByteArray(), false});
+        return true;
+    }
     int err = injected(SaveStep::Sync, target);
     const int fd = ::open(encoded(temp).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && !err)
@@ -370,6 +390,137 @@ void SyncFolder(const QString &folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace {
+thread_local SaveBatch *activeBatch = nullptr;
+// Up to this many files a batch syncs them one by one.
+constexpr size_t FileByFileLimit = 8;
+
+int syncFileSystemOf(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+} // namespace
+
+SaveBatch::SaveBatch() : previous_(activeBatch) { activeBatch = this; }
+
+SaveBatch::~SaveBatch()
+{
+    discard();
+    activeBatch = previous_;
+}
+
+SaveBatch *SaveBatch::active() { return activeBatch; }
+
+const QByteArray *SaveBatch::pendingBytes(const QString &target) const
+{
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (it->target == target)
+            return it->hasBytes ? &it->bytes : nullptr;
+    return nullptr;
+}
+
+void SaveBatch::drop(Pending &p)
+{
+    if (p.fd >= 0)
+        ::close(p.fd);
+    p.fd = -1;
+    if (!p.temp.isEmpty())
+        ::unlink(encoded(p.temp).constData());
+    p.temp.clear();
+}
+
+void SaveBatch::add(Pending pending)
+{
+    // A later save of the same target replaces the earlier one, which never reaches the disk.
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->target == pending.target) {
+            drop(*it);
+            pending_.erase(it);
+            break;
+        }
+    pending_.push_back(std::move(pending));
+}
+
+void SaveBatch::discard()
+{
+    for (Pending &p : pending_)
+        drop(p);
+    pending_.clear();
+}
+
+bool SaveBatch::commit()
+{
+    error_.clear();
+    if (pending_.empty())
+        return true;
+    auto fail = [this](int err, QString path) {
+        error_ = describe(err, path);
+        discard();
+        return false;
+    };
+    // A few files are synced one by one (a sync of the whole file system would also wait for everything
+    // else written there); more, with one sync of each file system, which covers every temporary there.
+    const bool fileByFile = pending_.size() <= FileByFileLimit;
+    std::map<dev_t, QString> fileSystems;
+    QSet<QString> folders;
+    for (const Pending &p : pending_) {
+        if (const int err = injected(SaveStep::Sync, p.target))
+            return fail(err, p.temp);
+        if (fileByFile) {
+            const int fd = p.fd >= 0 ? p.fd : ::open(encoded(p.temp).constData(), O_RDWR | O_CLOEXEC);
+            int err = fd < 0 ? errno : syncFd(fd);
+            if (fd >= 0 && fd != p.fd)
+                ::close(fd);
+            if (err)
+                return fail(err, p.temp);
+            folders.insert(QFileInfo(p.target).absolutePath());
+            continue;
+        }
+        struct stat st;
+        if (::stat(encoded(p.temp).constData(), &st) != 0)
+            return fail(errno, p.temp);
+        fileSystems.emplace(st.st_dev, QFileInfo(p.temp).absolutePath());
+    }
+    for (const auto &[device, folder] : fileSystems) {
+        Q_UNUSED(device);
+        if (const int err = syncFileSystemOf(folder))
+            return fail(err, folder);
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending &p = pending_[i];
+        int err = injected(SaveStep::Rename, p.target);
+        if (!err && ::rename(encoded(p.temp).constData(), encoded(p.target).constData()) != 0)
+            err = errno;
+        if (err) {
+            const QString target = p.target;
+            pending_.erase(pending_.begin(), pending_.begin() + qsizetype(i)); // those are in place
+            return fail(err, target);
+        }
+        p.temp.clear();
+        if (p.fd >= 0)
+            ::close(p.fd);
+        p.fd = -1;
+    }
+    // The renames reach the disk with one more sync (best effort, as a folder's sync).
+    for (const QString &folder : folders)
+        SyncFolder(folder);
+    for (const auto &[device, folder] : fileSystems) {
+        Q_UNUSED(device);
+        syncFileSystemOf(folder);
+    }
+    for (const Pending &p : pending_)
+        removeLeftoversOf(p.target);
+    pending_.clear();
+    return true;
 }
 
 } // namespace tav

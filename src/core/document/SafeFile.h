@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tav {
 
@@ -69,6 +70,50 @@ private:
     QDateTime mtime_;
     int fd_ = -1;
     bool failed_ = false;
+};
+
+// Saves put in place together, paying for durability once per batch instead of once per file. While a batch
+// is active on a thread, SafeFile::commit() and ReplaceWithSynced() on that thread leave the written temporary
+// beside its target (still locked when the save made it) and the batch's commit() puts them all in place: one
+// sync of each file system holding them, the renames in the order saved, then one more sync for the renames.
+// A crash before the renames leaves every target as it was (and temporaries the next sweep removes); during
+// them each target is old or new and whole; after them all are new. A target is not in place until then:
+// pendingBytes() gives what was saved to it through WriteFileSafely.
+class SaveBatch {
+public:
+    SaveBatch();  // becomes the active batch of this thread until destroyed
+    ~SaveBatch(); // discards what is pending: the targets stay as they were
+    SaveBatch(const SaveBatch &) = delete;
+    SaveBatch &operator=(const SaveBatch &) = delete;
+
+    static SaveBatch *active();
+    int pending() const { return int(pending_.size()); }
+    // The content saved to target (through WriteFileSafely) and not yet in place, or null.
+    const QByteArray *pendingBytes(const QString &target) const;
+    // Puts every pending save in place. On a failure the saves not yet renamed are dropped and false is
+    // returned; errorText() says where and why.
+    bool commit();
+    // Drops every pending save; the targets stay as they were.
+    void discard();
+    const QString &errorText() const { return error_; }
+
+private:
+    friend class SafeFile;
+    friend bool ReplaceWithSynced(const QString &, const QString &, QString *);
+    friend bool WriteFileSafely(const QString &, const QByteArray &, QString *);
+    struct Pending {
+        QString temp;
+        QString target;
+        int fd = -1; // held open (and locked) until the rename
+        QByteArray bytes;
+        bool hasBytes = false;
+    };
+    void add(Pending pending);
+    void drop(Pending &pending);
+
+    std::vector<Pending> pending_;
+    QString error_;
+    SaveBatch *previous_ = nullptr;
 };
 
 // Writes bytes as the whole content of target. On failure error (when given) says why.

@@ -68,6 +68,8 @@ ListBatch::ListBatch(Table &table, const QString &dataDir, int groupSize) : tabl
 
 ListBatch::~ListBatch()
 {
+    if (beforeCommit_)
+        beforeCommit_();
     // The marker goes (with its lock) only when every row is in the list. When the last rows could not be
     // committed it stays, held until the process ends (its file outlives it), for the next start to repair.
     if (open_ && !table_.connection().commit() && pending_ > 0) {
@@ -85,6 +87,8 @@ void ListBatch::step()
 
 void ListBatch::commit()
 {
+    if (beforeCommit_)
+        beforeCommit_();
     if (!open_ || pending_ == 0)
         return;
     table_.connection().commit();

@@ -70,6 +70,8 @@ public:
     void step();
     // Commits what is pending now: before a message box, which may wait long for its answer.
     void commit();
+    // Runs before every commit of rows (the documents of those rows are put in place there).
+    void setBeforeCommit(std::function<void()> f) { beforeCommit_ = std::move(f); }
 
 private:
     Table &table_;
@@ -77,6 +79,7 @@ private:
     int pending_ = 0;
     bool open_ = false;
     std::unique_ptr<FileLock> marker_;
+    std::function<void()> beforeCommit_;
 };
 
 // The markers ListBatch leaves in dataDir when it is killed: ".locks/import-" + letters + ".pending".

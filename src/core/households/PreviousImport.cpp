@@ -52,6 +52,8 @@ bool insideTree(const QString &root, const QString &path)
 
 const QString kOutsideTree = QStringLiteral("ligação para fora da pasta do Quilmar");
 
+constexpr int MaxPendingFiles = 256;
+
 quint32 bigEndian(const QByteArray &b, int at, int size)
 {
     quint32 v = 0;
@@ -126,6 +128,48 @@ private:
         if (batch_)
             batch_->commit();
     }
+    // An outcome is told once the household's files are in place (or their batch failed).
+    struct Held {
+        HouseholdOutcome outcome;
+        bool appended = false;   // the household's row is new
+        QStringList created;     // and so are these folders
+    };
+    void report(const HouseholdOutcome &outcome, bool appended = false, const QStringList &created = {})
+    {
+        held_.push_back({outcome, appended, created});
+        if (!files_ || files_->pending() == 0)
+            commitFiles();
+    }
+    // Puts the written files in place (one sync for the batch), then tells the outcomes held for them. When
+    // that fails, none of the batch's files is there: its households failed, new ones leave no folder and no
+    // row, and the import ends.
+    void commitFiles()
+    {
+        // After a failure, files of the household being imported may have gone with the batch: it fails too.
+        const bool ok = !filesFailed_ && (!files_ || files_->commit());
+        if (!ok && !filesFailed_)
+            filesError_ = files_->errorText();
+        for (Held &held : held_) {
+            HouseholdOutcome &outcome = held.outcome;
+            if (!ok && outcome.status == ImportStatus::Imported) {
+                outcome.status = ImportStatus::Failed;
+                outcome.reason = QStringLiteral("erro ao gravar: ") + filesError_;
+                RemoveFolders(held.created);
+                dropNewRow(outcome.nif, held.appended);
+            }
+            summary_.count(outcome);
+            if (options_.report)
+                options_.report(outcome);
+        }
+        held_.clear();
+        if (!ok && !filesFailed_) {
+            filesFailed_ = true;
+            if (summary_.error.isEmpty())
+                summary_.error = PreviousTexts::generalError();
+            if (options_.messages)
+                Tell(PreviousTexts::generalError(), MessageKind::Error);
+        }
+    }
     // A household new to the list that got nothing would be a row without a folder.
     void dropNewRow(const QString &nif, bool appended)
     {
@@ -144,6 +188,11 @@ private:
     ImportSummary summary_;
     QStringList created_; // the folders of the current household that the import made
     ListBatch *batch_ = nullptr;
+    SaveBatch *files_ = nullptr; // the documents and tables written and not yet in place
+    std::vector<Held> held_;     // outcomes waiting for their files
+    bool filesFailed_ = false;
+    QString filesError_;
+    bool lastAppended_ = false;  // of the household imported last
 };
 
 ImportSummary PreviousImporter::run()
@@ -173,14 +222,17 @@ ImportSummary PreviousImporter::run()
                 continue;
             }
             const HouseholdOutcome missing{nif, QString(), ImportStatus::Failed, QStringLiteral("não está na lista do Quilmar")};
-            summary_.count(missing);
-            if (options_.report)
-                options_.report(missing);
+            report(missing);
         }
     }
 
     MessageButton householdAnswer = MessageButton::Yes;
+    // Documents and tables are synced and put in place once per group of households, before the group's
+    // rows are committed to the list.
+    SaveBatch files;
+    files_ = &files;
     ListBatch batch(data_.households(), data_.dataDir());
+    batch.setBeforeCommit([this]() { commitFiles(); });
     batch_ = &batch;
     try {
         for (int i = 0; i < chosen.size(); ++i) {
@@ -197,20 +249,24 @@ ImportSummary PreviousImporter::run()
                     break;
                 if (householdAnswer != MessageButton::Yes && householdAnswer != MessageButton::YesToAll) {
                     const HouseholdOutcome declined{row.nif, row.name, ImportStatus::Skipped, QStringLiteral("não confirmado")};
-                    summary_.count(declined);
-                    if (options_.report)
-                        options_.report(declined);
+                    report(declined);
                     continue;
                 }
             }
             const HouseholdOutcome outcome = importHousehold(row.nif, row.name);
-            summary_.count(outcome);
-            if (options_.report)
-                options_.report(outcome);
+            report(outcome, lastAppended_, created_);
+            // Each pending file holds a descriptor: a batch never grows beyond a few hundred.
+            if (files_->pending() >= MaxPendingFiles)
+                commitRows();
+            if (filesFailed_)
+                break;
         }
     } catch (const ImportAbort &abort) {
         summary_.error = abort.text;
     }
+    batch.commit();
+    batch.setBeforeCommit(nullptr);
+    files_ = nullptr;
     batch_ = nullptr;
     if (options_.progress)
         options_.progress(int(chosen.size()), int(chosen.size()));
@@ -222,6 +278,8 @@ ImportSummary PreviousImporter::run()
 HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QString &name)
 {
     HouseholdOutcome outcome{nif, name, ImportStatus::Skipped, QString()};
+    created_.clear();
+    lastAppended_ = false;
     // The number names a folder in both data directories: it must stay one folder inside each.
     if (!HouseholdDirInside(data_.dataDir(), nif) || !HouseholdDirInside(previousDir_, nif)) {
         outcome.status = ImportStatus::Failed;
@@ -265,9 +323,7 @@ HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QSt
         dropNewRow(nif, appended);
         outcome.status = ImportStatus::Failed;
         outcome.reason = QStringLiteral("erro ao gravar os dados gerais");
-        summary_.count(outcome);
-        if (options_.report)
-            options_.report(outcome);
+        report(outcome);
         throw;
     }
 
@@ -278,6 +334,7 @@ HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QSt
         QFile::remove(dir + status);
 
     dropNewRow(nif, appended);
+    lastAppended_ = appended;
     if (generalDone || propertiesDone) {
         outcome.status = outcome.status == ImportStatus::Failed ? ImportStatus::Failed : ImportStatus::Imported;
         if (outcome.status == ImportStatus::Imported)
@@ -446,9 +503,14 @@ bool PreviousImporter::importProperties(const QString &nif, const QString &sourc
         return fail(QStringLiteral("impossível gravar a tabela da Categoria F"));
     }
     if (rows > 0) {
+        // The document written a moment ago may still wait for its batch: it is read from there.
         IniFile doc;
-        if (!doc.open(ResolvePathNoCase(dir, source)))
+        const QString docPath = ResolvePathNoCase(dir, source);
+        const QByteArray *pending = files_ ? files_->pendingBytes(docPath) : nullptr;
+        if (pending ? !doc.parse(*pending) : !doc.open(docPath))
             return fail(QStringLiteral("impossível gravar o documento"));
+        if (pending)
+            doc.setFileName(docPath);
         doc.writeBool(QStringLiteral("Prediais-Totais"), QStringLiteral("Dados"), true);
         if (!doc.flush())
             return fail(QStringLiteral("impossível gravar o documento"));

@@ -23,9 +23,23 @@ namespace {
 
 const QString kWorkingCopy = QStringLiteral("trabalho.irs");
 
+// Whether two files hold the same bytes (both readable, neither larger than a map file gets).
+bool SameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    constexpr qint64 Limit = 64 * 1024 * 1024;
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size() || fa.size() > Limit)
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+
 // Copies over an existing file through a synced temporary beside the target: the target is whole or old.
+// A target that already holds the same bytes is left alone: reopening a document finds its snapshots as
+// they are, and writing and syncing them again would cost the open most of its time.
 bool CopyFileOver(const QString &from, const QString &to)
 {
+    if (SameContent(from, to))
+        return true;
     return CopyFileSafely(from, to);
 }
 
