@@ -73,18 +73,27 @@ Quadro AnnexEDeductionsQuadro()
     return q;
 }
 
-std::vector<FieldSpec> AnnexESharesFields()
+LineTable AnnexESharesTable()
+{
+    LineTable t;
+    t.number = QStringLiteral("5");
+    t.title = QStringLiteral("Rendimentos de Acções");
+    t.intro = QStringLiteral("Se auferiu rendimentos de acções, indique, por titular, o seu montante :");
+    t.section = section::CapitalIncome;
+    t.lines = NumberedLines(30, 4);
+    t.labelColumn = 1;
+    LineColumn holder = ChoiceColumn(QString(), QStringLiteral("Q5Suj%i"), QStringLiteral("cbQ5Suj%i"), AnnexEHolders());
+    holder.defaultValue = -1;
+    holder.dataRule = DataRule::Ignore;
+    t.columns = {holder, AmountColumn(QString(), QStringLiteral("%n"), QStringLiteral("E%n"))};
+    return t;
+}
+
+std::vector<FieldSpec> AnnexEOptionFields()
 {
     const QString s = section::CapitalIncome;
-    std::vector<FieldSpec> fields;
-    for (int i = 1; i <= 4; ++i) {
-        fields.emplace_back(QStringLiteral("cbQ5Suj%1").arg(i), s, QStringLiteral("Q5Suj%1").arg(i), EntryType::Choice, QChar(), 0,
-                            DataRule::Ignore, -1);
-        fields.emplace_back(QStringLiteral("E%1").arg(29 + i), s, QString::number(29 + i));
-    }
-    fields.emplace_back(QStringLiteral("chkEngloba"), s, QStringLiteral("Engloba"), EntryType::Bool, QChar(), 0, DataRule::Ignore);
-    fields.emplace_back(QStringLiteral("chkDocs"), s, QStringLiteral("Docs"), EntryType::Bool, QChar(), 0, DataRule::Ignore);
-    return fields;
+    return {FieldSpec(QStringLiteral("chkEngloba"), s, QStringLiteral("Engloba"), EntryType::Bool, QChar(), 0, DataRule::Ignore),
+            FieldSpec(QStringLiteral("chkDocs"), s, QStringLiteral("Docs"), EntryType::Bool, QChar(), 0, DataRule::Ignore)};
 }
 
 QStringList AnnexEHolders()

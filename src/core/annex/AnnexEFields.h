@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "LineTable.h"
 #include "Quadro.h"
 
 #include <QStringList>
@@ -15,10 +16,12 @@ Quadro AnnexEIncomeQuadro();
 // Quadro 6 "Deduções à Colecta": boxes 38 and 39, their running total in box 40.
 Quadro AnnexEDeductionsQuadro();
 
-// Quadro 5 "Rendimentos de Acções": four amounts (30 to 33, "E30".."E33"), each with its holder ("cbQ5Suj1" ..
-// "cbQ5Suj4", keys "Q5Suj1".."Q5Suj4": 0 to 4 for subjects A to E, -1 for none), and the two options
-// "chkEngloba" ("Engloba") and "chkDocs" ("Docs"), in that order (the option to aggregate is read first).
-std::vector<FieldSpec> AnnexESharesFields();
+// Quadro 5 "Rendimentos de Acções": four lines of a holder ("cbQ5Suj1" .. "cbQ5Suj4", keys "Q5Suj1".."Q5Suj4":
+// 0 to 4 for subjects A to E, -1 for none) and an amount (30 to 33, "E30".."E33").
+LineTable AnnexESharesTable();
+// Its two options "chkEngloba" ("Engloba") and "chkDocs" ("Docs"), in that order (the option to aggregate is
+// read first).
+std::vector<FieldSpec> AnnexEOptionFields();
 // The holders a share amount may belong to, in the order of their stored index.
 QStringList AnnexEHolders();
 

@@ -30,6 +30,15 @@ enum class DataRule {
     Ignore  // never counts
 };
 
+// How a stored value is shown where the two differ (a nature stored as its position in the list less 4, a
+// holder stored by its subject's letter); without functions the value is shown as stored.
+struct ValueMap {
+    std::function<QVariant(const QVariant &)> toShown;
+    std::function<QVariant(const QVariant &)> toStored;
+    QVariant shown(const QVariant &stored) const { return toShown ? toShown(stored) : stored; }
+    QVariant stored(const QVariant &shown) const { return toStored ? toStored(shown) : shown; }
+};
+
 // One field of an entry form: the control that shows it and the document key that keeps it.
 struct FieldSpec {
     FieldSpec() = default;
@@ -49,6 +58,7 @@ struct FieldSpec {
     int sumGroup = 0;          // control-sum group the amount adds to (0: none)
     DataRule dataRule = DataRule::ByType;
     QVariant defaultValue;     // read default where the type has one (Float, Integer, Text, Choice)
+    ValueMap map;              // stored <-> shown
 };
 
 // A read-only "Soma de Controlo" field: the total of the amounts carrying its group, stored like an amount.
@@ -68,6 +78,8 @@ struct SumSpec {
     // A stored sum that differs from its boxes is corrected on load; the correction marks the household
     // modified unless the sum is only a running total that the program writes anew anyway.
     bool correctionMarksModified = true;
+    // Stored as the total of its amounts themselves, whatever the box shows.
+    bool storedAsTotal = false;
 };
 
 // A has-data flag written when the page closes. With no controls listed, every field and sum of the page

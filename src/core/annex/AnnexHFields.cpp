@@ -319,19 +319,57 @@ std::vector<BenefitLine> ReadBenefitLines(const IniFile &doc)
     return lines;
 }
 
+LineTable AnnexHDeductionsTable()
+{
+    LineTable t;
+    t.number = QStringLiteral("7");
+    t.title = QStringLiteral("Deduções à Colecta");
+    t.section = section::AnnexH;
+    t.lines = NumberedLines(1, BenefitLineCount, 2);
+    t.boxedLabels = false;
+    t.blocks = 2;
+    LineColumn code = CodeColumn(QStringLiteral("CÓD"), QStringLiteral("%nCod"), QStringLiteral("C%nCod"), 3);
+    code.pickControl = QStringLiteral("btnCod%n");
+    t.columns = {code, HolderColumn(QStringLiteral("NFC"), QStringLiteral("%nTit"), QStringLiteral("C%nTit"), QStringList()),
+                 AmountColumn(QStringLiteral("Importância aplicada"), QStringLiteral("%nVal"), QStringLiteral("C%nVal"),
+                              QStringLiteral("7_Total"), QStringLiteral("Soma7"))};
+    t.totalCaption = QStringLiteral("SOMA DE CONTROLO (1 + 2 + ... + 18)");
+    t.totalBox = QStringLiteral("008");
+    const QString value = QStringLiteral("%nVal"), code_ = QStringLiteral("%nCod"), holder = QStringLiteral("%nTit");
+    t.rules = {{value, {holder}, QStringLiteral("Foi encontrada uma linha sem Nº Contribuinte.")},
+               {value, {code_}, QStringLiteral("Foi encontrada uma linha sem Código de Benefício.")},
+               {value, {code_, holder}, QStringLiteral("Foi encontrada uma linha com Valor, mas sem Código de Benefício nem Nº Contribuinte.")}};
+    return t;
+}
+
+LineTable AnnexHDeductionsTable(const IniFile &doc)
+{
+    LineTable t = AnnexHDeductionsTable();
+    const QStringList holders = HolderChoices(doc);
+    QStringList bySubject;
+    for (const QChar s : Subjects)
+        bySubject << SubjectHolder(doc, s);
+    LineColumn &holder = t.columns[1];
+    holder.choices = holders;
+    holder.map.toShown = [holders, bySubject](const QVariant &storedValue) {
+        const QString stored = storedValue.toString().trimmed();
+        const int subject = stored.isEmpty() ? -1 : int(Subjects.indexOf(stored.at(0)));
+        if (!holders.contains(stored) && subject >= 0 && holders.contains(bySubject[subject]))
+            return QVariant(bySubject[subject]);
+        return QVariant(stored);
+    };
+    return t;
+}
+
 BenefitLineProblem FindIncompleteBenefitLine(const std::vector<BenefitLine> &lines)
 {
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const BenefitLine &l = lines[i];
-        if (l.value == 0 || (!l.code.isEmpty() && !l.holder.isEmpty()))
-            continue;
-        if (!l.code.isEmpty())
-            return {i, QString::fromUtf8("Foi encontrada uma linha sem Nº Contribuinte.")};
-        if (!l.holder.isEmpty())
-            return {i, QString::fromUtf8("Foi encontrada uma linha sem Código de Benefício.")};
-        return {i, QString::fromUtf8("Foi encontrada uma linha com Valor, mas sem Código de Benefício nem Nº Contribuinte.")};
-    }
-    return {};
+    LineTable t = AnnexHDeductionsTable();
+    t.lines = NumberedLines(1, int(lines.size()));
+    const LineProblem problem = FindIncompleteLine(t, [&lines](int line, int column) {
+        const BenefitLine &l = lines[size_t(line)];
+        return column == 0 ? QVariant(l.code) : column == 1 ? QVariant(l.holder) : QVariant(l.value);
+    });
+    return {problem.line, problem.message};
 }
 
 std::vector<BenefitLine> ConsolidateBenefitLines(const std::vector<BenefitLine> &lines,

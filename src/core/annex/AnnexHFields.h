@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "LineTable.h"
 #include "Quadro.h"
 
 #include <QString>
@@ -50,6 +51,14 @@ bool IsBenefitCode(const QString &code);
 bool CodeForTaxpayersOnly(const QString &code);
 
 constexpr int BenefitLineCount = 18;
+
+// Quadro 7 as a line table: 18 lines ("01".."18", in two blocks) of a benefit code ("C<n>Cod", key "<n>Cod",
+// its list button "btnCod<n>"), a holder ("C<n>Tit", "<n>Tit") and an amount ("C<n>Val", "<n>Val") with their
+// control sum "Soma7" ("7_Total", box 008). An amount needs its code and its holder. With the household's
+// document the holders are its subjects' and a stored holder whose taxpayer number has changed is shown by its
+// letter.
+LineTable AnnexHDeductionsTable();
+LineTable AnnexHDeductionsTable(const IniFile &doc);
 
 // One line of quadro 7.
 struct BenefitLine {

@@ -6,26 +6,40 @@ QString AnnexJControl(int row, const char *column) { return QStringLiteral("C_5_
 
 QString AnnexJSection(QChar subject) { return QStringLiteral("J") + subject; }
 
-std::vector<FieldSpec> AnnexJFields(QChar subject)
+LineTable AnnexJTable(QChar subject)
 {
-    const QString where = AnnexJSection(subject);
-    std::vector<FieldSpec> fields;
-    for (int n = AnnexJFirstRow; n <= AnnexJLastRow; ++n) {
-        const QString row = QString::number(n);
-        fields.emplace_back(AnnexJControl(n, "Ent"), where, row + QStringLiteral("_Ent"), EntryType::Text);
-        fields.emplace_back(AnnexJControl(n, "P"), where, row + QStringLiteral("_País"), EntryType::Text);
-        fields.emplace_back(AnnexJControl(n, "Val"), where, row + QStringLiteral("_Valor"), EntryType::Amount, QChar(), 1);
-        fields.emplace_back(AnnexJControl(n, "Imp"), where, row + QStringLiteral("_Imp"), EntryType::Amount, QChar(), 2);
-    }
-    return fields;
+    LineTable t;
+    t.number = QStringLiteral("5");
+    t.title = QStringLiteral("Discriminação dos Rendimentos Obtidos no Estrangeiro");
+    t.section = AnnexJSection(subject);
+    t.lines = NumberedLines(AnnexJFirstRow, AnnexJLastRow - AnnexJFirstRow + 1);
+    t.labelColumn = 1;
+    LineColumn country = CodeColumn(QStringLiteral("País"), QStringLiteral("%n_País"), QStringLiteral("C_5_%n_P"), 3);
+    country.pickControl = QStringLiteral("C_5_%n_Btn");
+    country.pickTip = QStringLiteral("Seleccionar País da lista de países");
+    LineColumn nature = ChoiceColumn(QStringLiteral("Natureza"), QStringLiteral("%n_Nat"), QStringLiteral("C_5_%n_N"), AnnexJNatures());
+    nature.over = QStringLiteral("Rendimentos");
+    nature.width = 56;
+    nature.listWidth = 265;
+    nature.dataRule = DataRule::Ignore; // a nature alone is no data
+    nature.defaultValue = NoNature;
+    nature.map.toShown = [](const QVariant &stored) { return QVariant(NaturePosition(stored.toInt())); };
+    nature.map.toStored = [](const QVariant &shown) { return QVariant(NatureStoredValue(shown.toInt())); };
+    LineColumn amount = AmountColumn(QStringLiteral("Valor"), QStringLiteral("%n_Valor"), QStringLiteral("C_5_%n_Val"),
+                                     QStringLiteral("Tot_Valor"), QStringLiteral("C_5_Tot_Val"));
+    amount.over = nature.over;
+    t.columns = {TextColumn(QStringLiteral("Entidade Devedora / Sede"), QStringLiteral("%n_Ent"), QStringLiteral("C_5_%n_Ent")),
+                 country,
+                 nature,
+                 amount,
+                 AmountColumn(QStringLiteral("Imposto Pago\nno Estrangeiro"), QStringLiteral("%n_Imp"), QStringLiteral("C_5_%n_Imp"),
+                              QStringLiteral("Tot_Imp"), QStringLiteral("C_5_Tot_Imp"))};
+    t.totalBox = QStringLiteral("52");
+    t.totalsFromLines = true;
+    return t;
 }
 
-std::vector<SumSpec> AnnexJSums(QChar subject)
-{
-    const QString where = AnnexJSection(subject);
-    return {SumSpec(QStringLiteral("C_5_Tot_Val"), where, QStringLiteral("Tot_Valor"), 1),
-            SumSpec(QStringLiteral("C_5_Tot_Imp"), where, QStringLiteral("Tot_Imp"), 2)};
-}
+std::vector<FieldSpec> AnnexJFields(QChar subject) { return BindLineTable(AnnexJTable(subject)).fields; }
 
 FlagSpec AnnexJFlag(QChar subject) { return FlagSpec(AnnexJSection(subject), QStringLiteral("Dados")); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "LineTable.h"
 
 #include <QStringList>
 #include <vector>
@@ -12,16 +13,17 @@ namespace tav {
 constexpr int AnnexJFirstRow = 20;
 constexpr int AnnexJLastRow = 51;
 
-// Controls of a row: entity "C_5_<n>_Ent", country "C_5_<n>_P", nature "C_5_<n>_N", amount "C_5_<n>_Val" (total
-// group 1), tax "C_5_<n>_Imp" (total group 2).
+// Controls of a row: entity "C_5_<n>_Ent", country "C_5_<n>_P" (its list button "C_5_<n>_Btn"), nature
+// "C_5_<n>_N", amount "C_5_<n>_Val" (total group 1), tax "C_5_<n>_Imp" (total group 2).
 QString AnnexJControl(int row, const char *column);
 // The section of a subject ("JA".."JE").
 QString AnnexJSection(QChar subject);
-// Entity, country, amount and tax of every row of a subject; the nature is kept apart since its stored value
-// is not its position in the list.
+// Quadro 5 of a subject as a line table: entity, country, nature (stored as its position less 4), amount and
+// tax of every row, with the totals "C_5_Tot_Val" ("Tot_Valor") and "C_5_Tot_Imp" ("Tot_Imp") stored as the
+// sums of the rows.
+LineTable AnnexJTable(QChar subject);
+// Its fields, row by row.
 std::vector<FieldSpec> AnnexJFields(QChar subject);
-// The totals "C_5_Tot_Val" ("Tot_Valor") and "C_5_Tot_Imp" ("Tot_Imp").
-std::vector<SumSpec> AnnexJSums(QChar subject);
 // "J"+subject / "Dados": any amount or total not 0, or an entity or country typed; a nature alone is no data.
 FlagSpec AnnexJFlag(QChar subject);
 // The key of a row's nature ("20_Nat").

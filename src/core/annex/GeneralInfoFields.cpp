@@ -183,15 +183,26 @@ Quadro AbatementsQuadro()
     return q;
 }
 
+LineTable Quadro14Table()
+{
+    LineTable t;
+    t.number = QStringLiteral("14");
+    t.title = QStringLiteral("SOCIEDADE CONJUGAL - ÓBITO DE UM DOS CÔNJUGES");
+    t.section = section::Quadro14;
+    t.lines = {{QStringLiteral("A"), QStringLiteral("227"), QStringLiteral("Cat. A")}, {QStringLiteral("H"), QStringLiteral("228"), QStringLiteral("Cat. H")}};
+    LineColumn subject = ChoiceColumn(QStringLiteral("Sujeito"), QStringLiteral("%nSuj"), QStringLiteral("cb%nSuj"), {QStringLiteral("A"), QStringLiteral("B")});
+    subject.storedAsText = true;
+    subject.clearOnDelete = false;
+    subject.defaultValue = QStringLiteral("X");
+    subject.dataRule = DataRule::Ignore;
+    t.columns = {subject, AmountColumn(QStringLiteral("Rendimento Bruto"), QStringLiteral("%nRend"), QStringLiteral("edt%nRend")),
+                 AmountColumn(QStringLiteral("Contribuições obrigatórias"), QStringLiteral("%nCont"), QStringLiteral("edt%nCont"))};
+    return t;
+}
+
 std::vector<FieldSpec> AbatementFields()
 {
-    std::vector<FieldSpec> f;
-    f.push_back({"cbASuj", section::Quadro14, "ASuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
-    f.push_back({"edtARend", section::Quadro14, "ARend"});
-    f.push_back({"edtACont", section::Quadro14, "ACont"});
-    f.push_back({"cbHSuj", section::Quadro14, "HSuj", EntryType::ChoiceText, QChar(), 0, DataRule::Ignore, QStringLiteral("X")});
-    f.push_back({"edtHRend", section::Quadro14, "HRend"});
-    f.push_back({"edtHCont", section::Quadro14, "HCont"});
+    std::vector<FieldSpec> f = BindLineTable(Quadro14Table()).fields;
     const std::vector<FieldSpec> boxes = BindQuadro(AbatementsQuadro()).fields;
     f.insert(f.end(), boxes.begin(), boxes.end());
     f.push_back({"seNumDepsEdu", section::Abatements, "NumDepsEdu", EntryType::Integer, QChar(), 0, DataRule::Ignore});
@@ -201,8 +212,10 @@ std::vector<FieldSpec> AbatementFields()
 
 QStringList Quadro14Controls()
 {
-    return {QStringLiteral("cbASuj"), QStringLiteral("edtARend"), QStringLiteral("edtACont"),
-            QStringLiteral("cbHSuj"), QStringLiteral("edtHRend"), QStringLiteral("edtHCont")};
+    QStringList controls;
+    for (const FieldSpec &f : BindLineTable(Quadro14Table()).fields)
+        controls << f.control;
+    return controls;
 }
 
 FlagSpec AbatementFlag()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "LineTable.h"
 #include "Quadro.h"
 
 #include <QString>
@@ -70,6 +71,9 @@ QStringList AbatementBoxes();                     // "229" .. "240"
 // Quadro 15: boxes 229 to 240 (controls "Ed229".."Ed240") and their running total 241 ("Ed241").
 Quadro AbatementsQuadro();
 std::vector<FieldSpec> AbatementFields();         // the boxes, "NumDepsEdu", quadro 14 and "Obito"
+// Quadro 14 as a line table: lines "A" (box 227, "Cat. A") and "H" (228, "Cat. H") of a subject ("cbASuj",
+// key "ASuj": "A" or "B", read "X" when missing), the gross income ("edtARend") and the contributions ("edtACont").
+LineTable Quadro14Table();
 QStringList Quadro14Controls();                   // the subject lists and amounts that "Sim" enables
 // "DadosAbatDed": any amount of the page (229 to 240, the total, the four quadro 14 amounts) not 0.
 FlagSpec AbatementFlag();

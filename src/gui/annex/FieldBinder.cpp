@@ -161,7 +161,11 @@ void FieldBinder::connectChange(QWidget *w, const QString &name)
 {
     auto changed = [this, name] { onChanged(name); };
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
-        connect(cb, &QComboBox::currentIndexChanged, this, changed);
+        // A list that takes typing changes with every key, not only with the item chosen.
+        if (cb->isEditable())
+            connect(cb, &QComboBox::currentTextChanged, this, changed);
+        else
+            connect(cb, &QComboBox::currentIndexChanged, this, changed);
     } else if (IsRadioContainer(w)) {
         for (QRadioButton *item : RadioItems(w)) {
             connect(item, &QRadioButton::toggled, this, [this, name](bool on) {
@@ -219,6 +223,8 @@ bool FieldBinder::recomputeDerived()
 QVariant FieldBinder::readControl(QWidget *w, EntryType type) const
 {
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
+        if (type == EntryType::ChoiceText && cb->isEditable())
+            return cb->currentText().trimmed();
         if (type == EntryType::ChoiceText)
             return cb->currentIndex() >= 0 ? cb->currentText() : QString();
         return cb->currentIndex();
@@ -257,6 +263,9 @@ void FieldBinder::writeControl(QWidget *w, EntryType type, const QVariant &value
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
         cb->setCurrentIndex(type == EntryType::ChoiceText ? (value.toString().isEmpty() ? -1 : cb->findText(value.toString()))
                                                           : value.toInt());
+        // A list that takes typing shows a text that is none of its items as typed.
+        if (type == EntryType::ChoiceText && cb->isEditable() && cb->currentIndex() < 0)
+            cb->setEditText(value.toString());
         return;
     }
     if (IsRadioContainer(w)) {
@@ -399,7 +408,7 @@ void FieldBinder::load()
     if (columns && !SubjectBApplies(doc()))
         disableSubject(QLatin1Char('B'));
     for (const FieldSpec &f : fields_)
-        writeControl(control(f.control), f.type, ReadField(doc(), f));
+        writeControl(control(f.control), f.type, f.map.shown(ReadField(doc(), f)));
     for (const SumSpec &s : sums_)
         writeControl(control(s.control), EntryType::Amount, doc().readAmount(s.section, s.key));
     // Absent dependants' columns are cleared after loading, so that zeros are written back.
@@ -420,10 +429,19 @@ void FieldBinder::write()
 {
     for (const FieldSpec &f : fields_) {
         if (QWidget *w = control(f.control))
-            WriteField(doc(), f, readControl(w, f.type));
+            WriteField(doc(), f, f.map.stored(readControl(w, f.type)));
     }
-    for (const SumSpec &s : sums_)
-        doc().writeAmount(s.section, s.key, value(s.control).toDouble());
+    for (const SumSpec &s : sums_) {
+        double total = value(s.control).toDouble();
+        if (s.storedAsTotal) {
+            total = 0;
+            for (const FieldSpec &f : fields_) {
+                if (f.sumGroup == s.group)
+                    total += value(f.control).toDouble();
+            }
+        }
+        doc().writeAmount(s.section, s.key, total);
+    }
 }
 
 bool FieldBinder::flagValue(const FlagSpec &flag) const

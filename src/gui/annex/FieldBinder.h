@@ -32,8 +32,9 @@ void DecorateField(QWidget *control);
 // Controls by field type: Amount - TNFCurrencyEdit; Float - QDoubleSpinBox or TNFCurrencyEdit; Integer -
 // QSpinBox; Text - QLineEdit, QPlainTextEdit; Bool - QCheckBox, QRadioButton; Date - TDateEdit (empty is no
 // date); Choice - QComboBox (index) or a container of QRadioButtons (the checked one's index in child order);
-// ChoiceText - QComboBox (the selected text). All but the choices are read and written through the control's
-// user property and followed through its notify signal.
+// ChoiceText - QComboBox (the selected text; in a list that takes typing, the text typed, trimmed). All but the
+// choices are read and written through the control's user property and followed through its notify signal. A
+// field's value map turns the stored value into the shown one on load and back on write.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "ScreenText.h"
 
 #include "annex/GeneralInfoFields.h"
+#include "annex/LineTableGrid.h"
 #include "annex/QuadroGrid.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int FullWidth = 740;
 constexpr int FullHeight = 535;
-
-TNFCurrencyEdit *Amount(const QString &name, QWidget *parent)
-{
-    auto *e = new TNFCurrencyEdit(parent);
-    e->setObjectName(name);
-    e->setFixedWidth(e->wholeAmountWidth());
-    return e;
-}
 
 } // namespace
 
@@ -67,45 +60,24 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     depsRow->addStretch();
     layout->addLayout(depsRow);
 
-    // Quadro 14.
+    // Quadro 14: the question comes before the lines in the tab order, and goes between the heading and them.
     layout->addSpacing(6);
-    layout->addWidget(QuadroHeading(QStringLiteral("14"), QStringLiteral("SOCIEDADE CONJUGAL - ÓBITO DE UM DOS CÔNJUGES"), page));
     auto *question = new QHBoxLayout;
     question->addWidget(new QLabel(QStringLiteral("No ano a que respeitam os rendimentos ocorreu o óbito de um dos cônjuges ?"), page));
     obito_ = new QCheckBox(QStringLiteral("Sim"), page);
     obito_->setObjectName(QStringLiteral("chkObito"));
     question->addWidget(obito_);
     question->addStretch();
-    layout->addLayout(question);
-
-    auto *q14 = new QHBoxLayout;
-    auto *table = new QGridLayout;
-    table->addWidget(new QLabel(QStringLiteral("Sujeito"), page), 0, 2, Qt::AlignCenter);
-    table->addWidget(new QLabel(QStringLiteral("Rendimento Bruto"), page), 0, 3, Qt::AlignCenter);
-    table->addWidget(new QLabel(QStringLiteral("Contribuições obrigatórias"), page), 0, 4, Qt::AlignCenter);
-    const struct {
-        const char *box, *category, *prefix;
-    } rows14[] = {{"227", "Cat. A", "A"}, {"228", "Cat. H", "H"}};
-    int r = 1;
-    for (const auto &q : rows14) {
-        const QString prefix = QString::fromLatin1(q.prefix);
-        table->addWidget(BoxNumber(QString::fromLatin1(q.box), page), r, 0);
-        table->addWidget(new QLabel(QString::fromLatin1(q.category), page), r, 1);
-        auto *subject = new QComboBox(page);
-        subject->setObjectName(QStringLiteral("cb") + prefix + QStringLiteral("Suj"));
-        subject->addItems({QStringLiteral("A"), QStringLiteral("B")});
-        subject->setCurrentIndex(-1);
-        table->addWidget(subject, r, 2);
-        table->addWidget(Amount(QStringLiteral("edt") + prefix + QStringLiteral("Rend"), page), r, 3);
-        table->addWidget(Amount(QStringLiteral("edt") + prefix + QStringLiteral("Cont"), page), r, 4);
-        ++r;
-    }
-    q14->addLayout(table);
-    auto *note = new QLabel(QStringLiteral("Se ocorreu o óbito de um dos cônjuges, então englobe todos os rendimentos no sujeito A"), page);
+    QWidget *q14 = BuildLineTable(Quadro14Table(), page);
+    static_cast<QVBoxLayout *>(q14->layout())->insertLayout(1, question);
+    auto *note = new QLabel(QStringLiteral("Se ocorreu o óbito de um dos cônjuges, então englobe todos os rendimentos no sujeito A"), q14);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
-    q14->addWidget(note, 1);
-    layout->addLayout(q14);
+    auto *grid = q14->findChild<QGridLayout *>(QStringLiteral("linhas"));
+    const int beside = grid->columnCount();
+    grid->addWidget(note, 0, beside, grid->rowCount(), 1);
+    grid->setColumnStretch(beside, 1);
+    layout->addWidget(q14);
     layout->addStretch();
 
     // The end button stays in sight below the scrolling page.

@@ -3,14 +3,13 @@
 #include "annex/AnnexEFields.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/LineTableGrid.h"
 #include "annex/QuadroGrid.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -23,23 +22,6 @@ namespace tav {
 namespace {
 
 constexpr int MaxWidth = 670;
-
-// Delete or Backspace in a holder list leaves the amount without holder.
-class ClearChoice : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-                static_cast<QComboBox *>(watched)->setCurrentIndex(-1);
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -64,7 +46,8 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
 
     binder().addQuadro(BindQuadro(income, QChar(), 1));
     binder().addQuadro(BindQuadro(deductions, QChar(), 2));
-    binder().addFields(AnnexESharesFields());
+    binder().addQuadro(BindLineTable(AnnexESharesTable()));
+    binder().addFields(AnnexEOptionFields());
     binder().setFlags({AnnexEFlag()});
 
     auto *title = new QLabel(QStringLiteral("ANEXO E - Rend. de Capitais"), this);
@@ -88,35 +71,11 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
     beforeLoad();
 }
 
+// The line table with the two options beside its lines.
 QWidget *TFAnexoE::buildSharesQuadro(QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("Quadro5"));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(QuadroHeading(QStringLiteral("5"), QStringLiteral("Rendimentos de Acções"), box));
-    auto *intro = new QLabel(QStringLiteral("Se auferiu rendimentos de acções, indique, por titular, o seu montante :"), box);
-    intro->setWordWrap(true);
-    layout->addWidget(intro);
-
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    auto *clear = new ClearChoice(this);
-    for (int i = 1; i <= 4; ++i) {
-        auto *holder = new QComboBox(box);
-        holder->setObjectName(QStringLiteral("cbQ5Suj%1").arg(i));
-        holder->addItems(AnnexEHolders());
-        holder->setCurrentIndex(-1);
-        holder->installEventFilter(clear);
-        auto *amount = new TNFCurrencyEdit(box);
-        amount->setObjectName(QStringLiteral("E%1").arg(29 + i));
-        amount->setMinimumWidth(amount->wholeAmountWidth());
-        grid->addWidget(holder, i - 1, 0);
-        grid->addWidget(BoxNumber(QString::number(29 + i), box), i - 1, 1);
-        grid->addWidget(amount, i - 1, 2);
-    }
+    QWidget *box = BuildLineTable(AnnexESharesTable(), parent);
+    auto *grid = box->findChild<QGridLayout *>(QStringLiteral("linhas"));
     auto *questions = new QGridLayout;
     questions->setHorizontalSpacing(6);
     auto *aggregate = new QLabel(QStringLiteral("Opta pelo englobamento ?"), box);
@@ -132,9 +91,9 @@ QWidget *TFAnexoE::buildSharesQuadro(QWidget *parent)
     questions->addWidget(documents, 1, 0);
     questions->addWidget(chkDocs_, 1, 1);
     questions->setColumnStretch(0, 1);
-    grid->addLayout(questions, 0, 3, 4, 1);
-    grid->setColumnStretch(3, 1);
-    layout->addLayout(grid);
+    const int beside = grid->columnCount();
+    grid->addLayout(questions, 1, beside, 4, 1);
+    grid->setColumnStretch(beside, 1);
     return box;
 }
 

@@ -4,6 +4,7 @@
 #include "KeyFilter.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/LineTableGrid.h"
 #include "annex/QuadroGrid.h"
 #include "app/MessageService.h"
 #include "document/DocumentNames.h"
@@ -13,14 +14,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -277,80 +276,21 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
     setObjectName(QStringLiteral("FAnxH7"));
     setWindowTitle(QStringLiteral("Anexo H - Quadros 7 e 8"));
     setHidesMenu(true);
-    holderChoices_ = HolderChoices(host.document());
     page_ = MakeFormPage(this);
 
-    page_.body->addWidget(QuadroHeading(QStringLiteral("7"), QStringLiteral("Deduções à Colecta"), page_.page));
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    constexpr int half = 9, columnsPerHalf = 6;
-    for (int side = 0; side < 2; ++side) {
-        const int c = side * columnsPerHalf;
-        const char *heads[] = {"", "CÓD", "", "NFC", "Importância aplicada"};
-        for (int k = 0; k < 5; ++k)
-            grid->addWidget(new QLabel(QString::fromUtf8(heads[k]), page_.page), 0, c + k, Qt::AlignCenter);
-    }
-    std::vector<FieldSpec> fields;
-    const QString h = section::AnnexH;
+    const LineTable lines = AnnexHDeductionsTable(host.document());
+    page_.body->addWidget(BuildLineTable(lines, page_.page, [this](int line, int) { pickCode(line); }));
     for (int i = 0; i < BenefitLineCount; ++i) {
-        const int row = i % half + 1, c = (i / half) * columnsPerHalf;
-        const QString n = QString::number(i + 1);
-        grid->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), page_.page), row, c);
-        auto *code = new QLineEdit(page_.page);
-        code->setObjectName(QStringLiteral("C") + n + QStringLiteral("Cod"));
-        code->setMaxLength(3);
-        code->setFixedWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
-        KeyFilter::install(code, KeyFilter::digitsOnly());
-        auto *pick = new QToolButton(page_.page);
-        pick->setObjectName(QStringLiteral("btnCod") + n);
-        pick->setText(QStringLiteral("..."));
-        pick->setFocusPolicy(Qt::NoFocus);
-        connect(pick, &QToolButton::clicked, this, [this, i] { pickCode(i); });
-        auto *holder = new QComboBox(page_.page);
-        holder->setObjectName(QStringLiteral("C") + n + QStringLiteral("Tit"));
-        holder->setEditable(true);
-        holder->setInsertPolicy(QComboBox::NoInsert);
-        holder->addItems(holderChoices_);
-        holder->setCurrentIndex(-1);
-        holder->setMinimumWidth(holder->fontMetrics().horizontalAdvance(QStringLiteral("A-000000000")) + 40);
-        auto *amount = new TNFCurrencyEdit(page_.page);
-        amount->setObjectName(QStringLiteral("C") + n + QStringLiteral("Val"));
-        amount->setMinimumWidth(amount->wholeAmountWidth());
-        grid->addWidget(code, row, c + 1);
-        grid->addWidget(pick, row, c + 2);
-        grid->addWidget(holder, row, c + 3);
-        grid->addWidget(amount, row, c + 4);
-        codes_.push_back(code);
-        holders_.push_back(holder);
-        amounts_.push_back(amount);
-        fields.emplace_back(code->objectName(), h, n + QStringLiteral("Cod"), EntryType::Text);
-        fields.emplace_back(amount->objectName(), h, n + QStringLiteral("Val"), EntryType::Amount, QChar(), 1);
-        connect(holder, &QComboBox::currentTextChanged, this, [this] {
-            if (loaded())
-                this->host().setModified(true);
-        });
+        codes_.push_back(findChild<QLineEdit *>(LineControl(lines, i, 0)));
+        holders_.push_back(findChild<QComboBox *>(LineControl(lines, i, 1)));
+        amounts_.push_back(findChild<TNFCurrencyEdit *>(LineControl(lines, i, 2)));
+        KeyFilter::install(codes_[i], KeyFilter::digitsOnly());
     }
-    grid->setColumnMinimumWidth(columnsPerHalf - 1, 12);
-    page_.body->addLayout(grid);
-
-    auto *sumLine = new QHBoxLayout;
-    sumLine->addStretch();
-    auto *sumCaption = new QLabel(QStringLiteral("<b>SOMA DE CONTROLO (1 + 2 + ... + 18)</b>"), page_.page);
-    sumLine->addWidget(sumCaption);
-    sumLine->addWidget(BoxNumber(QStringLiteral("008"), page_.page));
-    auto *sum = new TNFCurrencyEdit(page_.page);
-    sum->setObjectName(QStringLiteral("Soma7"));
-    sum->setMinimumWidth(sum->wholeAmountWidth());
-    sumLine->addWidget(sum);
-    page_.body->addLayout(sumLine);
-
     const Quadro abatements = AnnexHAbatementsQuadro();
     page_.body->addWidget(BuildQuadroGrid(abatements, QChar(), page_.page));
     page_.body->addStretch();
 
-    binder().setFields(fields);
-    binder().setSums({SumSpec(QStringLiteral("Soma7"), h, QStringLiteral("7_Total"), 1)});
+    binder().addQuadro(BindLineTable(lines, 1));
     binder().addQuadro(BindQuadro(abatements, QChar(), 2));
 
     btnTerminar_ = AddFinishButton(this, page_);
@@ -359,7 +299,6 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
     // Installed after the binder's, so these come first: Enter on a code, leaving a code or a holder.
     for (int i = 0; i < BenefitLineCount; ++i) {
         codes_[i]->installEventFilter(this);
-        binder().decorate(holders_[i]);
         holders_[i]->installEventFilter(this);
     }
     codeList_ = new TCodBeneficioForm(this);
@@ -394,30 +333,7 @@ void TFAnxH7::showLines(const std::vector<BenefitLine> &lines)
 
 void TFAnxH7::beforeLoad() { FitFormPage(this, page_, host(), placementDrop()); }
 
-void TFAnxH7::afterLoad()
-{
-    // A holder is found by its text; a subject's holder whose taxpayer number has changed is found by its letter.
-    const bool wasLoaded = loaded();
-    binder().setLoaded(false);
-    for (int i = 0; i < BenefitLineCount; ++i) {
-        const QString stored = document().readString(section::AnnexH, QStringLiteral("%1Tit").arg(i + 1)).trimmed();
-        QComboBox *holder = holders_[i];
-        int at = holder->findText(stored);
-        if (at < 0 && !stored.isEmpty() && stored.at(0) >= QLatin1Char('A') && stored.at(0) <= QLatin1Char('E'))
-            at = holder->findText(SubjectHolder(document(), stored.at(0)));
-        holder->setCurrentIndex(at);
-        if (at < 0)
-            holder->setEditText(stored);
-    }
-    binder().setLoaded(wasLoaded);
-    codes_[0]->setFocus();
-}
-
-void TFAnxH7::afterWrite()
-{
-    for (int i = 0; i < BenefitLineCount; ++i)
-        document().writeString(section::AnnexH, QStringLiteral("%1Tit").arg(i + 1), holders_[i]->currentText().trimmed());
-}
+void TFAnxH7::afterLoad() { codes_[0]->setFocus(); }
 
 bool TFAnxH7::writeDataFlags()
 {

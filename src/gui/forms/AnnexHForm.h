@@ -109,7 +109,6 @@ public:
 protected:
     void beforeLoad() override;
     void afterLoad() override;
-    void afterWrite() override;
     bool writeDataFlags() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -125,7 +124,6 @@ private:
     std::vector<QLineEdit *> codes_;
     std::vector<QComboBox *> holders_;
     std::vector<TNFCurrencyEdit *> amounts_;
-    QStringList holderChoices_;
     TCodBeneficioForm *codeList_ = nullptr;
     bool picking_ = false;
     bool consolidated_ = false;

@@ -32,7 +32,6 @@ public:
 protected:
     void beforeLoad() override;
     void afterLoad() override;
-    void afterWrite() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
