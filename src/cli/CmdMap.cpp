@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const char *Usage = "map --data DIR --nif NIF [--simulation NAME] --map RA|MV --subject X --regime N|S --type C|I|A|F [--rules] [--left MM] "
@@ -81,8 +83,10 @@ int runMap(const QStringList &args)
         return usage(QStringLiteral("--regime is N or S"));
     if (def.typeName(type).isEmpty())
         return usage(QStringLiteral("--type of this map is one of %1").arg(QLatin1String(kind == tav::MapKind::Depreciation ? "C, I, A" : "C, I, F")));
-    // The taxpayer number and the simulation's name name files: nothing but a plain name may reach the path.
-    if (!tav::NifValid(nif))
+    // The taxpayer number and the simulation's name name files: nothing but a plain name may reach the path. The
+    // check digit alone does not make one: it reads the first nine characters only, whatever they are.
+    const bool nineDigits = nif.size() == 9 && std::all_of(nif.begin(), nif.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (!nineDigits || !tav::NifValid(nif))
         return usage(QStringLiteral("'%1' is not a valid taxpayer number").arg(nif));
     if (!simulation.isEmpty()
         && (simulation.contains(QLatin1Char('/')) || simulation.contains(QLatin1Char('\\')) || simulation.startsWith(QLatin1Char('.'))))

@@ -16,7 +16,7 @@
 #include "annex/AnnexCountsDialog.h"
 #include "annex/AnnexForm.h"
 #include "results/ComparisonWindow.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "SaveDialogs.h"
 #include "app/Settings.h"
 #include "households/Simulations.h"

@@ -78,17 +78,17 @@ TEST(AmountText, OnlyNumberCharactersAreAllowed)
 
 TEST(AmountText, EuroCentsSurviveTheRoundTripThroughEscudos)
 {
-    EXPECT_EQ(EurosToEscudos(1000), 200482);
-    EXPECT_EQ(EurosToEscudos(1234.56), 247507);
+    EXPECT_EQ(ToEscudos(1000), 200482);
+    EXPECT_EQ(ToEscudos(1234.56), 247507);
     EXPECT_DOUBLE_EQ(EscudosToEuros(1000), 4.99);
     EXPECT_DOUBLE_EQ(EscudosToEuros(200482), 1000.0);
     // Half an escudo is less than half a cent: every amount in cents comes back unchanged.
     for (long long cents = -20000; cents <= 2000000; cents += 7) {
         const double euros = double(cents) / 100.0;
-        ASSERT_DOUBLE_EQ(EscudosToEuros(EurosToEscudos(euros)), euros) << cents;
+        ASSERT_DOUBLE_EQ(EscudosToEuros(ToEscudos(euros)), euros) << cents;
     }
     for (double euros : {99999999.99, 12345678.91, 0.01, 0.02, 0.03})
-        EXPECT_DOUBLE_EQ(EscudosToEuros(EurosToEscudos(euros)), euros);
+        EXPECT_DOUBLE_EQ(EscudosToEuros(ToEscudos(euros)), euros);
 }
 
 TEST(AmountText, ThousandsSeparatorCanBeChangedForPrinting)

@@ -3,6 +3,7 @@
 #include "annex/GeneralInfoFields.h"
 #include "text/Helpers.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -42,14 +43,8 @@ TEST(GeneralInfoRules, BankAccountNumberTyping)
 
 TEST(GeneralInfoRules, BankAccountNumberCheck)
 {
-    // A valid number is made from the check rule itself: 19 digits and the two check digits that fit them.
-    QString valid;
-    for (int check = 0; check <= 99 && valid.isEmpty(); ++check) {
-        const QString candidate = QStringLiteral("0035012300001234567") + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0'));
-        if (NibValid(candidate))
-            valid = candidate;
-    }
-    ASSERT_FALSE(valid.isEmpty());
+    // The example account of the IBAN registry (PT50 0002 0123 1234 5678 9015 4), its check digits known.
+    const QString valid = QStringLiteral("000201231234567890154");
     EXPECT_FALSE(NibSuspect(valid));
     EXPECT_TRUE(NibSuspect(valid.left(20))); // 20 digits fail
     QString wrong = valid;
@@ -170,12 +165,24 @@ TEST(CategoryAHRules, BoxesAreKeptInTheirSections)
         EXPECT_EQ(CategoryAHSection(c.box, c.subject), QString::fromLatin1(c.section)) << c.box;
     const auto fields = CategoryAHFields();
     ASSERT_EQ(fields.size(), 75u);
+    QHash<QString, FieldSpec> byControl;
     for (const FieldSpec &f : fields) {
         const int box = f.control.mid(1, 3).toInt();
         EXPECT_EQ(f.control, QStringLiteral("C%1_%2").arg(box).arg(f.subject));
         EXPECT_EQ(f.key, QStringLiteral("%1_%2").arg(box).arg(f.subject));
-        EXPECT_EQ(f.section, CategoryAHSection(box, f.subject));
         EXPECT_EQ(f.sumGroup, SubjectColumnNumber(f.subject));
+        byControl.insert(f.control, f);
+    }
+    // The fields write where the calculation and the printed form read them.
+    const struct {
+        const char *control, *section;
+        int sumGroup;
+    } known[] = {{"C201_A", "AA", 1}, {"C202_B", "AB", 2}, {"C203_E", "AE", 5},       {"C204_C", "Ded_Esp_C", 3},
+                 {"C207_D", "Ded_Esp_D", 4}, {"C211_B", "HB", 2}, {"C213_C", "HC", 3}, {"C215_E", "Ded_Esp_E", 5}};
+    for (const auto &k : known) {
+        ASSERT_TRUE(byControl.contains(k.control)) << k.control;
+        EXPECT_EQ(byControl.value(k.control).section, QString::fromLatin1(k.section)) << k.control;
+        EXPECT_EQ(byControl.value(k.control).sumGroup, k.sumGroup) << k.control;
     }
 }
 

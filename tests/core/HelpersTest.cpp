@@ -19,8 +19,11 @@ TEST(Nif, CheckDigit)
         {"100000010", true},   // s = 11, r = 0: check 0
         {"100000100", true},   // s = 12, r = 1: only "0" among the digits
         {"100000101", false},
-        {"10000010:", true},   // characters are not checked to be digits: ':' is 48 + 11 - 1
-        {"1234567890", true},  // only the first nine characters count
+        // The check is the advisory warning of the forms, which take digits only: characters are not checked to
+        // be digits (':' is 48 + 11 - 1) and only the first nine count. What names a file checks for nine digits
+        // itself.
+        {"10000010:", true},
+        {"1234567890", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tav::NifValid(QString::fromLatin1(c.first)), c.second) << c.first;
@@ -41,16 +44,21 @@ TEST(Nif, CheckNifWarnsOnlyWhenAskedAndPassesEmptyText)
 
 TEST(Nib, CheckDigits)
 {
-    // 0035 0000 00000000000 + check: s over 19 digits; a known valid NIB built by the rule.
-    QString base = "0035012300001234567";
-    long long s = 0;
-    const int w[19] = {73, 17, 89, 38, 62, 45, 53, 15, 50, 5, 49, 34, 81, 76, 27, 90, 9, 30, 3};
-    for (int i = 0; i < 19; ++i)
-        s += (base[i].unicode() - 48) * w[i];
-    const QString check = QString::asprintf("%02lld", 98 - s % 97);
-    EXPECT_TRUE(tav::NibValid(base + check));
-    EXPECT_FALSE(tav::NibValid(base + (check == "00" ? "01" : "00")));
-    EXPECT_FALSE(tav::NibValid(base));
+    // Account numbers whose check digits are known apart from the program: the example account of the IBAN
+    // registry, PT50 0002 0123 1234 5678 9015 4 (the NIB is the IBAN less "PT50"), and one worked by the
+    // ISO 7064 mod 97-10 rule: 98 - (0035012300001234567 x 100 mod 97) = 77.
+    const std::pair<const char *, bool> cases[] = {
+        {"000201231234567890154", true},
+        {"000201231234567890155", false},  // a wrong check digit
+        {"000201231234567809154", false},  // two digits swapped
+        {"003501230000123456777", true},
+        {"003501230000123456770", false},
+        {"00020123123456789015", false},   // 20 characters
+        {"0002012312345678901541", true},  // characters after the 21st do not count
+        {"0035012300001234567AB", false},  // check characters that are no digits read 0
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tav::NibValid(QString::fromLatin1(c.first)), c.second) << c.first;
 }
 
 struct PartCase {

@@ -35,10 +35,10 @@
 #include "maintenance/DataDeletionDialog.h"
 #include "maintenance/NotesEditor.h"
 #include "results/ComparisonWindow.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "print/FormPrinting.h"
-#include "print/TFImprimir.h"
-#include "print/TFMargens.h"
+#include "print/PrintDialogs.h"
+#include "print/MarginsDialog.h"
 #include "TestSupport.h"
 
 #include <QAbstractScrollArea>

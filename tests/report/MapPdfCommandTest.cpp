@@ -114,6 +114,12 @@ TEST_F(MapPdfCommand, RefusesAnEmptyListAndWrongArguments)
     const auto badNif = RunCli({"map", "--data", data, "--nif", "../../etc", "--map", "RA", "--subject", "A", "--regime", "N", "--type", "C",
                                 "--pdf", pdf});
     EXPECT_EQ(badNif.exitCode, 2);
+    // A valid check digit in the first nine characters is no plain number: the rest would still reach the path.
+    for (const QString &nif2 : {nif + "/../" + nif, nif + "0", QString("10000010:")}) {
+        const auto o = RunCli({"map", "--data", data, "--nif", nif2, "--map", "RA", "--subject", "A", "--regime", "N", "--type", "C", "--pdf", pdf});
+        EXPECT_EQ(o.exitCode, 2) << nif2.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
 
 TEST_F(MapPdfCommand, TablesLoadTheRatesWholeOrNotAtAll)

@@ -6,13 +6,11 @@
 
 namespace tav {
 
-QString FormatEuros(double euros) { return EuroText(euros); }
-
 QString FormatEscudoAmount(double escudos) { return GroupedNumber(escudos, 0) + QLatin1Char('$'); }
 
 QString FormatAmount(double value, Currency currency)
 {
-    return currency == Currency::Euro ? FormatEuros(value) : FormatEscudoAmount(value);
+    return currency == Currency::Euro ? EuroText(value) : FormatEscudoAmount(value);
 }
 
 std::optional<double> ParseAmountText(const QString &text)
@@ -80,11 +78,6 @@ bool AmountCharAllowed(QChar c)
 {
     return (c.isDigit() && c.unicode() < 128) || c == QLatin1Char(',') || c == QLatin1Char('.')
         || c == QLatin1Char('-');
-}
-
-double EurosToEscudos(double euros)
-{
-    return ToEscudos(euros);
 }
 
 double EscudosToEuros(double escudos)

@@ -11,8 +11,7 @@ namespace tav {
 // separator and "." as the thousands separator, whatever the system's locale.
 enum class Currency { Euro, Escudo };
 
-// "€ 1.234,56" (euro sign, a blank, thousands separator, two decimals); negative values "-€ 1.234,56".
-QString FormatEuros(double euros);
+// Euro amounts show as EuroText (text/Money.h): "€ 1.234,56".
 // "247.507$": whole escudos with thousands separator.
 QString FormatEscudoAmount(double escudos);
 QString FormatAmount(double value, Currency currency);
@@ -32,9 +31,9 @@ std::optional<double> ReadTypedAmount(const QString &text, Currency currency, Ty
 // Whether a typed character may enter an amount field (digits, the separators and the minus sign).
 bool AmountCharAllowed(QChar c);
 
-// Conversions as the currency edit makes them: euros to whole escudos, escudos to euros rounded to cents.
-// A euro amount with cents survives the round trip, since half an escudo is less than half a cent.
-double EurosToEscudos(double euros);
+// Escudos to euros rounded to cents, the inverse of ToEscudos (text/Money.h, euros to whole escudos) as the
+// currency edit makes them: a euro amount with cents survives the round trip, since half an escudo is less than
+// half a cent.
 double EscudosToEuros(double escudos);
 
 } // namespace tav

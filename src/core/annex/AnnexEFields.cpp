@@ -54,7 +54,7 @@ Quadro AnnexEIncomeQuadro()
         q.rows.push_back(EBox(box++, caption, true));
     q.controlSum.box = QStringLiteral("29");
     q.controlSum.caption = QStringLiteral("TOTAL (05 + 06 + ... + 28)");
-    q.controlSum.key = QStringLiteral("29");
+    q.controlSum.key = keys::capital::IncomeTotal;
     q.controlSum.control = QStringLiteral("E29");
     return q;
 }
@@ -68,7 +68,7 @@ Quadro AnnexEDeductionsQuadro()
     q.rows = {EBox(38, "Retenções na Fonte", true), EBox(39, "Crédito de Imposto", true)};
     q.controlSum.box = QStringLiteral("40");
     q.controlSum.caption = QStringLiteral("Total");
-    q.controlSum.key = QStringLiteral("40");
+    q.controlSum.key = keys::capital::DeductionsTotal;
     q.controlSum.control = QStringLiteral("E40");
     return q;
 }

@@ -91,7 +91,7 @@ void WriteRentTotals(IniFile &doc, const RentTotals &totals)
     doc.writeAmount(s, QStringLiteral("TotalUrbanos"), totals.urban);
     doc.writeAmount(s, QStringLiteral("TotalRusticos"), totals.rustic);
     doc.writeAmount(s, QStringLiteral("TotalCessao"), totals.sublease);
-    doc.writeAmount(s, QStringLiteral("RendaTotal"), totals.total());
+    doc.writeAmount(s, keys::property::RentTotal, totals.total());
 }
 
 QString RentTotalText(double value)

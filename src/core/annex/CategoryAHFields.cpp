@@ -10,14 +10,6 @@ namespace {
 const QString Subjects = QStringLiteral("ABCDE");
 }
 
-std::vector<int> CategoryAHBoxes()
-{
-    std::vector<int> boxes;
-    for (int box = 201; box <= 215; ++box)
-        boxes.push_back(box);
-    return boxes;
-}
-
 QString CategoryAHSection(int box, QChar subject)
 {
     if (box >= 201 && box <= 203)
@@ -58,8 +50,6 @@ Quadro CategoryAHQuadro()
 }
 
 std::vector<FieldSpec> CategoryAHFields() { return BindQuadro(CategoryAHQuadro()).fields; }
-
-std::vector<SumSpec> CategoryAHSums() { return BindQuadro(CategoryAHQuadro()).sums; }
 
 FlagSpec CategoryAHFlag() { return FlagSpec(section::Household, QStringLiteral("DadosCatAH")); }
 

@@ -13,8 +13,6 @@ class IniFile;
 // Categories A (employment) and H (pensions): boxes 201 to 215, one column per subject, and the control sum of
 // each column (box 216).
 
-// The boxes in the order of the form's rows.
-std::vector<int> CategoryAHBoxes();
 // Where a box of a subject is kept: 201-203 in "A"+s, 211-213 in "H"+s, the specific deductions in "Ded_Esp_"+s.
 QString CategoryAHSection(int box, QChar subject);
 // Quadro 12 of the cover page: the boxes with their captions, grouped as employment and pensions, in a column
@@ -24,7 +22,6 @@ Quadro CategoryAHQuadro();
 // Its binding: controls "C" + box + "_" + subject, keys box + "_" + subject; the control-sum group is the
 // column (A=1 .. E=5).
 std::vector<FieldSpec> CategoryAHFields();
-std::vector<SumSpec> CategoryAHSums();
 // "Agregado"/"DadosCatAH": any amount of the form, control sums included, not 0.
 FlagSpec CategoryAHFlag();
 // The household totals "Ded_Esp_A"/"Ind_Total" (box 205 of every subject) and "Quot_Total" (box 206 only),

@@ -121,8 +121,8 @@ std::vector<TaxOption> AvailableOptions(const IniFile &document, const Calculati
 {
     std::vector<TaxOption> options;
     // Only the shares' income (quadro 5) follows the option; quadro 4 is always aggregated.
-    if (AnyAmount(document, QStringLiteral("Capitais"), Numbered(QString(), 30, 33)))
-        options.push_back({QStringLiteral("Capitais"), QStringLiteral("Engloba")});
+    if (AnyAmount(document, section::CapitalIncome, Numbered(QString(), keys::capital::FirstShareBox, keys::capital::LastShareBox)))
+        options.push_back({section::CapitalIncome, keys::capital::AggregateShares});
     static const QStringList quadro8 = Numbered(QStringLiteral("RealValor"), 39, 56) + Numbered(QStringLiteral("AqValor"), 39, 56) +
                                        Numbered(QStringLiteral("DepEnc"), 39, 56) +
                                        QStringList{QStringLiteral("RealValorTotal"), QStringLiteral("AqValorTotal"), QStringLiteral("DepEncTotal")};

@@ -306,9 +306,13 @@ void CategoryDGross(RunContext &c, int s)
 void CategoryEGross(RunContext &c)
 {
     const QString section = section::CapitalIncome;
-    double gross = std::max(c.amount(section, key("29")), 0.0);
-    if (c.flag(section, key("Engloba")))
-        gross += sumOf(c, section, {"30", "31", "32", "33"});
+    double gross = std::max(c.amount(section, keys::capital::IncomeTotal), 0.0);
+    if (c.flag(section, keys::capital::AggregateShares)) {
+        double shares = 0;
+        for (int box = keys::capital::FirstShareBox; box <= keys::capital::LastShareBox; ++box)
+            shares += c.amount(section, QString::number(box));
+        gross += shares;
+    }
     c.st.GrossBeforeBenefits[SubjectA][CatE] = c.st.GrossIncome[SubjectA][CatE] = gross;
 }
 
@@ -316,7 +320,7 @@ void CategoryEGross(RunContext &c)
 void CategoryFGross(RunContext &c)
 {
     c.st.GrossBeforeBenefits[SubjectA][CatF] = c.st.GrossIncome[SubjectA][CatF] =
-        std::max(c.amount(section::PropertyIncome, key("RendaTotal")), 0.0);
+        std::max(c.amount(section::PropertyIncome, keys::property::RentTotal), 0.0);
 }
 
 // Capital gains that enter the aggregated income.

@@ -23,6 +23,24 @@ inline const QString PreviousYears = QStringLiteral("M3_Q13");        // income 
 inline const QString Quadro14 = QStringLiteral("M3_Q14");             // the cover page's quadro 14
 } // namespace section
 
+// The keys that more than one area reads or writes (the entry tables, the calculation, the printed forms), each
+// spelt once here so that the box a form fills and the box the calculation reads are one name. Keys that one
+// area alone uses stay with it.
+namespace keys {
+// Annex E, section "Capitais".
+namespace capital {
+inline const QString IncomeTotal = QStringLiteral("29");       // quadro 4: boxes 05 to 28, its control sum
+inline const QString DeductionsTotal = QStringLiteral("40");   // quadro 6: boxes 38 and 39
+inline const QString AggregateShares = QStringLiteral("Engloba"); // quadro 5: the share income is aggregated
+inline const QString Documents = QStringLiteral("Docs");       // quadro 5: the documents of art. 119 are attached
+constexpr int FirstShareBox = 30, LastShareBox = 33;            // quadro 5: the share income, one box per holder line
+} // namespace capital
+// Annex F, section "Prediais".
+namespace property {
+inline const QString RentTotal = QStringLiteral("RendaTotal"); // the total of the rents, urban, rustic and sublet
+} // namespace property
+} // namespace keys
+
 // The most of each count a return holds (what the entry forms accept); beyond them a document is damaged.
 namespace countLimit {
 constexpr int DependantsWithoutIncome = 15; // each of "DepsSemRendNaoDefs", "DepsSemRendDefs", "DepsSemRendDefs80"

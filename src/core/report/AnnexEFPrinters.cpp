@@ -97,14 +97,15 @@ LayoutTable BuildE()
     }
     const struct {
         const char *question;
-        const char *key;
+        const QString *key;
         int yes;
         double dy;
-    } options[] = {{"Opta pelo englobamento ?", "Engloba", 34, 12.5}, {"Junta os documentos a que se refere o art. 119.º, n.º 3, do CIRS ?", "Docs", 36, 22}};
+    } options[] = {{"Opta pelo englobamento ?", &keys::capital::AggregateShares, 34, 12.5},
+                   {"Junta os documentos a que se refere o art. 119.º, n.º 3, do CIRS ?", &keys::capital::Documents, 36, 22}};
     for (const auto &o : options) {
         const double rowY = y + o.dy;
         FittedCaption(t, QRectF(104, rowY - 4, 90, 3.5), QString::fromUtf8(o.question), 5.5);
-        const QString key = QString::fromLatin1(o.key);
+        const QString key = *o.key;
         for (int answer = 0; answer < 2; ++answer) {
             const QString number = QString::number(o.yes + answer);
             const double x = answer == 0 ? 130 : 170;

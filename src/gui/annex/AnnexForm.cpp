@@ -143,12 +143,24 @@ AnnexForm::~AnnexForm()
 
 IniFile &AnnexForm::document() const { return host_.document(); }
 
-QString AnnexForm::registryKey() const { return QString::fromLatin1(metaObject()->className()); }
-
-AnnexForm *AnnexForm::instance(const QString &className)
+QString AnnexForm::registryKey() const
 {
-    const auto it = Registry().constFind(className);
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
+
+AnnexForm *AnnexForm::instance(const QString &name)
+{
+    const auto it = Registry().constFind(name);
     return it == Registry().constEnd() ? nullptr : it.value().data();
+}
+
+AnnexForm *AnnexForm::instanceOf(const QMetaObject &type)
+{
+    for (const QPointer<AnnexForm> &form : Registry()) {
+        if (form && form->metaObject() == &type)
+            return form;
+    }
+    return nullptr;
 }
 
 int AnnexForm::openCount()
@@ -178,6 +190,30 @@ void CloseAllEntryForms()
 
 void AnnexForm::registerInstance() { Registry().insert(registryKey(), this); }
 
+void ShowEntryForm(AnnexForm *form)
+{
+    form->registerInstance();
+    form->show();
+    form->activateWindow();
+}
+
+AnnexForm *OpenEntryPage(const QString &name, const std::function<AnnexForm *()> &make)
+{
+    if (AnnexForm *open = AnnexForm::instance(name)) {
+        open->bringToFront();
+        return open;
+    }
+    AnnexForm *page = make();
+    ShowEntryForm(page);
+    return page;
+}
+
+void AnnexForm::finish()
+{
+    if (mayFinish())
+        close();
+}
+
 void AnnexForm::bringToFront()
 {
     if (!isVisible())
@@ -189,13 +225,28 @@ void AnnexForm::bringToFront()
 void AnnexForm::addPageButton(QAbstractButton *button, const QString &section, const QString &key,
                               std::function<AnnexForm *()> open)
 {
+    addPageButton(button, [section] { return section; }, key, std::move(open));
+}
+
+void AnnexForm::addPageButton(QAbstractButton *button, std::function<QString()> section, const QString &key,
+                              std::function<AnnexForm *()> open)
+{
     button->setCheckable(true);
     pageButtons_.push_back({button, section, key, open});
     connect(button, &QAbstractButton::clicked, this, [this, button, section, key, open] {
         // The pressed state shows the page's flag, not the click.
-        button->setChecked(document().readBool(section, key));
-        rememberOpener(open(), button);
+        button->setChecked(document().readBool(section(), key));
+        if (mayOpenPage())
+            rememberOpener(open(), button);
     });
+}
+
+void AnnexForm::refreshPageButtons()
+{
+    for (const PageButton &pb : pageButtons_) {
+        if (pb.button)
+            pb.button->setChecked(document().readBool(pb.section(), pb.key));
+    }
 }
 
 std::vector<AnnexForm *> AnnexForm::openPages() const
@@ -316,10 +367,7 @@ void AnnexForm::loadForm()
     binder_->setLoaded(false);
     beforeLoad();
     binder_->load();
-    for (const PageButton &pb : pageButtons_) {
-        if (pb.button)
-            pb.button->setChecked(document().readBool(pb.section, pb.key));
-    }
+    refreshPageButtons();
     afterLoad();
 }
 
@@ -397,10 +445,7 @@ void AnnexForm::writeDocument()
 void AnnexForm::pageClosed(AnnexForm *page, bool holdsData)
 {
     Q_UNUSED(holdsData);
-    for (const PageButton &pb : pageButtons_) {
-        if (pb.button)
-            pb.button->setChecked(document().readBool(pb.section, pb.key));
-    }
+    refreshPageButtons();
     QAbstractButton *opener = nullptr;
     for (const Opener &o : openers_) {
         if (o.page == page)

@@ -26,8 +26,9 @@ class IniFile;
 // flushed, its owning button is set from the flag, it is freed, and either its menu form is shown again (quadro
 // page) or the main window shows the cover page again (main form). A menu form closes its quadro pages first.
 //
-// Each form class exists at most once: open it with OpenEntryForm<T>(...), which brings an open one to the
-// front instead of creating a second.
+// Each form exists at most once, known by its object name (its class name when it has none): open a form of its
+// own class with OpenEntryForm<T>(...), and a page that is only a value (a QuadroPage and its definition) with
+// OpenEntryPage(name, make); either brings an open one to the front instead of creating a second.
 //
 // A form is mostly its layout and its tables, for example a grid with a column per subject:
 //
@@ -77,9 +78,12 @@ public:
     // the drop of a quadro page that hides its menu. A form fits its height to the room left below it.
     int placementDrop() const;
 
-    // A menu button opening a quadro page: shown pressed while the page's flag (section/key) is true; the
-    // page sets it when it closes. open creates or brings to the front the page (OpenEntryForm).
+    // The one way a menu form gets a button opening a quadro page: shown pressed while the page's flag
+    // (section/key; the section as it is when asked) is true; the page sets it when it closes. open creates or
+    // brings to the front the page (OpenEntryForm, OpenEntryPage), when mayOpenPage allows.
     void addPageButton(QAbstractButton *button, const QString &section, const QString &key,
+                       std::function<AnnexForm *()> open);
+    void addPageButton(QAbstractButton *button, std::function<QString()> section, const QString &key,
                        std::function<AnnexForm *()> open);
     // The quadro pages this menu form opened and that are still open.
     std::vector<AnnexForm *> openPages() const;
@@ -94,11 +98,16 @@ public:
     // The button that shows this form's has-data flag (menu button or cover page button), if any.
     void setOwnerButton(QAbstractButton *button) { ownerButton_ = button; }
 
-    // Registry of open entry forms, one per class.
-    static AnnexForm *instance(const QString &className);
+    // Registry of open entry forms, one per object name.
+    static AnnexForm *instance(const QString &name);
+    // The open form whose class is exactly that one (not a subclass of it).
+    static AnnexForm *instanceOf(const QMetaObject &type);
     static int openCount();
     void registerInstance();
     void bringToFront();
+
+    // "&Terminar": closes the form when it may finish.
+    void finish();
 
 signals:
     // Sent when the form has written its has-data flag on closing.
@@ -114,6 +123,14 @@ protected:
     virtual void closing() {}
     // The has-data flag of this form by default is the binder's first flag; forms may decide otherwise.
     virtual bool writeDataFlags() { return binder_->writeFlags(); }
+    // Asked by "&Terminar" before the form closes: a check that may keep it open (with its message).
+    virtual bool mayFinish() { return true; }
+    // Asked by a page button before its page opens.
+    virtual bool mayOpenPage() { return true; }
+    // One of this menu form's pages has closed: by default its buttons show the flags again.
+    virtual void pageClosed(AnnexForm *page, bool holdsData);
+    // Sets the page buttons from their flags.
+    void refreshPageButtons();
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -138,7 +155,6 @@ private:
     friend class EarlyKeys;
     // Answers what the window manager did with the form: a frame that arrived or changed, or a move of its own.
     void followWindowManager();
-    void pageClosed(AnnexForm *page, bool holdsData);
     QString registryKey() const;
 
     AnnexHost &host_;
@@ -161,7 +177,8 @@ private:
     QPointer<QAbstractButton> ownerButton_;
     struct PageButton {
         QPointer<QAbstractButton> button;
-        QString section, key;
+        std::function<QString()> section;
+        QString key;
         std::function<AnnexForm *()> open;
     };
     std::vector<PageButton> pageButtons_;
@@ -178,19 +195,23 @@ int OpenEntryFormCount();
 // Closes every open entry form (menu forms close their pages first).
 void CloseAllEntryForms();
 
+// Registers a form just created and shows it.
+void ShowEntryForm(AnnexForm *form);
+
 // Creates the form of class T with args and shows it, or brings the open one to the front.
 template <class T, class... Args>
 T *OpenEntryForm(Args &&...args)
 {
-    if (AnnexForm *open = AnnexForm::instance(QString::fromLatin1(T::staticMetaObject.className()))) {
+    if (AnnexForm *open = AnnexForm::instanceOf(T::staticMetaObject)) {
         open->bringToFront();
         return static_cast<T *>(open);
     }
     T *form = new T(std::forward<Args>(args)...);
-    form->registerInstance();
-    form->show();
-    form->activateWindow();
+    ShowEntryForm(form);
     return form;
 }
+
+// The page of that object name: brought to the front when open, else made by make and shown.
+AnnexForm *OpenEntryPage(const QString &name, const std::function<AnnexForm *()> &make);
 
 } // namespace tav

@@ -53,7 +53,7 @@ int TNFCurrencyEdit::wholeAmountWidth() const
 {
     const QFontMetrics fm(font());
     const QString euros = FormatAmount(MaxAmount, Currency::Euro);
-    const QString escudos = FormatAmount(EurosToEscudos(MaxAmount), Currency::Escudo);
+    const QString escudos = FormatAmount(ToEscudos(MaxAmount), Currency::Escudo);
     int widest = 0;
     for (const QString &shown : {euros, escudos}) {
         widest = std::max(widest, fm.horizontalAdvance(QLatin1Char('-') + shown));
@@ -94,7 +94,7 @@ void TNFCurrencyEdit::limitToSum(double sum)
 {
     const double others = sum - value();
     setAllowedRange(-MaxAmount - others, MaxAmount - others,
-                    QStringLiteral("A soma de controlo não pode passar de ") + FormatEuros(MaxAmount) + QLatin1Char('.'));
+                    QStringLiteral("A soma de controlo não pode passar de ") + EuroText(MaxAmount) + QLatin1Char('.'));
 }
 
 QString TNFCurrencyEdit::refusal(const QString &text) const
@@ -102,7 +102,7 @@ QString TNFCurrencyEdit::refusal(const QString &text) const
     TypedAmountError error = TypedAmountError::None;
     const std::optional<double> typed = ReadTypedAmount(text, currency_, &error);
     const QString largest = QStringLiteral("O valor máximo é ") + FormatAmount(
-        currency_ == Currency::Euro ? MaxAmount : EurosToEscudos(MaxAmount), currency_) + QLatin1Char('.');
+        currency_ == Currency::Euro ? MaxAmount : ToEscudos(MaxAmount), currency_) + QLatin1Char('.');
     switch (error) {
     case TypedAmountError::None:
         break;
@@ -169,7 +169,7 @@ void TNFCurrencyEdit::setValue(double euros)
 {
     const double before = value();
     const double rounded = exact_ ? euros : Round2(euros);
-    value_ = currency_ == Currency::Euro ? rounded : EurosToEscudos(rounded);
+    value_ = currency_ == Currency::Euro ? rounded : ToEscudos(rounded);
     eurosAtSwitch_ = rounded;
     escudosAtSwitch_ = value_;
     showValue();
@@ -218,7 +218,7 @@ void TNFCurrencyEdit::setCurrency(Currency currency)
     commitText();
     if (currency == Currency::Escudo) {
         eurosAtSwitch_ = value_;
-        value_ = EurosToEscudos(value_);
+        value_ = ToEscudos(value_);
         escudosAtSwitch_ = value_;
     } else {
         value_ = exact_ ? exactEuros() : EscudosToEuros(value_);

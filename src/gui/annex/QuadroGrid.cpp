@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
         auto *combo = new QComboBox(parent);
         combo->addItems(row.choices);
         combo->setCurrentIndex(-1);
+        ClearChoiceOnDelete(combo);
         return combo;
     }
     }
@@ -86,6 +88,32 @@ QWidget *MakeEditor(const QuadroRow &row, QWidget *parent)
 }
 
 } // namespace
+
+namespace {
+class DeleteClears : public QObject {
+public:
+    DeleteClears(QComboBox *combo, bool alsoBackspace) : QObject(combo), combo_(combo), alsoBackspace_(alsoBackspace)
+    {
+        combo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != combo_ || event->type() != QEvent::KeyPress || combo_->isEditable())
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Delete && !(alsoBackspace_ && key == Qt::Key_Backspace))
+            return false;
+        combo_->setCurrentIndex(-1);
+        return true;
+    }
+
+private:
+    QComboBox *combo_;
+    bool alsoBackspace_;
+};
+} // namespace
+
+void ClearChoiceOnDelete(QComboBox *combo, bool alsoBackspace) { new DeleteClears(combo, alsoBackspace); }
 
 QLabel *BoxNumber(const QString &box, QWidget *parent)
 {

@@ -2,6 +2,7 @@
 
 #include "annex/Quadro.h"
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -16,6 +17,9 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
 // The pieces of a quadro for the panels a table cannot describe: a box number in its frame, and the heading bar
 // with the quadro's number and title.
 QLabel *BoxNumber(const QString &box, QWidget *parent);
+// Delete (and Backspace when asked) in a list that takes no typing clears its choice. Every list of a quadro
+// grid has it.
+void ClearChoiceOnDelete(QComboBox *combo, bool alsoBackspace = false);
 QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *parent);
 
 } // namespace tav

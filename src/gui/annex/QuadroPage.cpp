@@ -12,6 +12,7 @@ QuadroPage::QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm 
 {
     setObjectName(definition.objectName);
     setWindowTitle(definition.title);
+    setHidesMenu(definition.hidesMenu);
     page_ = MakeFormPage(this);
 
     int firstSumGroup = 1;
@@ -52,6 +53,19 @@ void QuadroPage::afterLoad()
 {
     if (QWidget *first = firstField())
         first->setFocus();
+}
+
+QuadroPage::Definition MenuPageDefinition(const QString &objectName, const QString &title, std::vector<Quadro> quadros,
+                                          const QString &section, const QString &flagKey, const QStringList &flagControls)
+{
+    QuadroPage::Definition d;
+    d.objectName = objectName;
+    d.title = title;
+    d.quadros = std::move(quadros);
+    d.flag = FlagSpec(section, flagKey, flagControls);
+    d.kind = AnnexForm::Kind::QuadroPage;
+    d.hidesMenu = true;
+    return d;
 }
 
 } // namespace tav

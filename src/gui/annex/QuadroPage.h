@@ -12,8 +12,9 @@ namespace tav {
 
 // An entry page made from quadro tables alone: the quadros one below the other in a page that scrolls on small
 // screens, "&Terminar" below it, every box bound to the document (typed, derived and control sums) and the
-// has-data flag written on close. A concrete page is a small subclass (for its own class name, which keeps it
-// single) that passes its tables and keeps code only for the rules a table cannot say, in the AnnexForm hooks.
+// has-data flag written on close. A page is a value: its definition (see MenuPageDefinition) opened with
+// OpenEntryPage under its object name, which keeps it single. Only a page with rules a table cannot say is a
+// subclass, with its code in the AnnexForm hooks.
 class QuadroPage : public AnnexForm {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
         std::vector<Quadro> quadros;
         FlagSpec flag;              // the page's has-data flag ("%1" is the form's subject)
         Kind kind = Kind::Main;
+        bool hidesMenu = false;     // a menu's page that hides its menu form while open
     };
 
     QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm *menu = nullptr);
@@ -40,5 +42,11 @@ private:
     FormPage page_;
     QPushButton *btnTerminar_ = nullptr;
 };
+
+// A page opened from a menu form, hiding it while open: its quadros and its has-data flag section/flagKey (only
+// the named controls count, when named).
+QuadroPage::Definition MenuPageDefinition(const QString &objectName, const QString &title, std::vector<Quadro> quadros,
+                                          const QString &section, const QString &flagKey,
+                                          const QStringList &flagControls = QStringList());
 
 } // namespace tav

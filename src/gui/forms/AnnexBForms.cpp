@@ -20,11 +20,17 @@ TFAnexoB::TFAnexoB(AnnexHost &host, CodeTables codes)
     addQuadroButton(1, QStringLiteral("Apuramento\r\ndo\r\nRendimento"), QStringLiteral("Dados1"),
                     [this] { return OpenEntryForm<TAnexoB1Form>(this->host(), this); });
     addQuadroButton(2, QStringLiteral("Deduções à colecta\r\nAcrésc. ao Rend."), QStringLiteral("Dados2"),
-                    [this] { return OpenEntryForm<TAnexoB2Form>(this->host(), this); });
+                    [this] {
+                        return openQuadroPage(QStringLiteral("FAnexoB2"), QStringLiteral("Anexo B - Quadros 7 e 8"),
+                                              {AnnexBDeductionsQuadro(section()), AnnexBIncreasesQuadro(section())}, QStringLiteral("Dados2"));
+                    });
     addQuadroButton(3, QStringLiteral("Despesas Gerais\r\nTrib. Autónoma"), QStringLiteral("Dados3"),
                     [this] { return OpenEntryForm<TAnexoB3Form>(this->host(), this); });
     addQuadroButton(4, QStringLiteral("Prejuízos Fiscais"), QStringLiteral("Dados4"),
-                    [this] { return OpenEntryForm<TAnexoB4Form>(this->host(), this); });
+                    [this] {
+                        return openQuadroPage(QStringLiteral("FAnexoB4"), QStringLiteral("Anexo B - Quadro 6"), {AnnexBLossesQuadro(section())},
+                                              QStringLiteral("Dados4"));
+                    });
     addMapButtons();
 
     connect(findChild<QCheckBox *>(QStringLiteral("chkActoIsol")), &QCheckBox::toggled, this, &TFAnexoB::isolatedActChanged);
@@ -86,20 +92,16 @@ TAnexoB1Form::TAnexoB1Form(AnnexHost &host, BusinessAnnexForm *menu)
     : BusinessQuadroPage(host, menu, QStringLiteral("FAnexoB1"), QStringLiteral("Anexo B - Quadro 4"), {AnnexBIncomeQuadro(menu->section())},
                          QStringLiteral("Dados1"))
 {
-    // The simplified regime's boxes are no place for an isolated act.
-    guardEnd([this] {
-        const bool isolated = document().readBool(section(), QStringLiteral("ActoIsol"));
-        if (!isolated || binder().value(QStringLiteral("C22")).toDouble() == 0)
-            return true;
-        return ShowMessage(MessageKind::Warning, QStringLiteral("\rAo optar por acto isolado não deve preencher os campos 12 a 20."),
-                           MessageButton::Ok | MessageButton::Cancel) == MessageButton::Ok;
-    });
 }
 
-TAnexoB2Form::TAnexoB2Form(AnnexHost &host, BusinessAnnexForm *menu)
-    : BusinessQuadroPage(host, menu, QStringLiteral("FAnexoB2"), QStringLiteral("Anexo B - Quadros 7 e 8"),
-                         {AnnexBDeductionsQuadro(menu->section()), AnnexBIncreasesQuadro(menu->section())}, QStringLiteral("Dados2"))
+// The simplified regime's boxes are no place for an isolated act.
+bool TAnexoB1Form::mayFinish()
 {
+    const bool isolated = document().readBool(section(), QStringLiteral("ActoIsol"));
+    if (!isolated || binder().value(QStringLiteral("C22")).toDouble() == 0)
+        return true;
+    return ShowMessage(MessageKind::Warning, QStringLiteral("\rAo optar por acto isolado não deve preencher os campos 12 a 20."),
+                       MessageButton::Ok | MessageButton::Cancel) == MessageButton::Ok;
 }
 
 TAnexoB3Form::TAnexoB3Form(AnnexHost &host, BusinessAnnexForm *menu)
@@ -123,11 +125,5 @@ void TAnexoB3Form::afterLoad()
 }
 
 void TAnexoB3Form::afterWrite() { CarryExpensesToIncome(document(), section()); }
-
-TAnexoB4Form::TAnexoB4Form(AnnexHost &host, BusinessAnnexForm *menu)
-    : BusinessQuadroPage(host, menu, QStringLiteral("FAnexoB4"), QStringLiteral("Anexo B - Quadro 6"), {AnnexBLossesQuadro(menu->section())},
-                         QStringLiteral("Dados4"))
-{
-}
 
 } // namespace tav

@@ -27,13 +27,9 @@ class TAnexoB1Form : public BusinessQuadroPage {
     Q_OBJECT
 public:
     TAnexoB1Form(AnnexHost &host, BusinessAnnexForm *menu);
-};
 
-// Quadros 7 and 8: deductions from the tax and additions to the income.
-class TAnexoB2Form : public BusinessQuadroPage {
-    Q_OBJECT
-public:
-    TAnexoB2Form(AnnexHost &host, BusinessAnnexForm *menu);
+protected:
+    bool mayFinish() override;
 };
 
 // Quadros 9 and 10: general expenses (their total goes into quadro 4) and autonomous taxation.
@@ -45,13 +41,6 @@ public:
 protected:
     void afterLoad() override;
     void afterWrite() override;
-};
-
-// Quadro 6: the losses of a deceased whose succession the subject takes over.
-class TAnexoB4Form : public BusinessQuadroPage {
-    Q_OBJECT
-public:
-    TAnexoB4Form(AnnexHost &host, BusinessAnnexForm *menu);
 };
 
 } // namespace tav

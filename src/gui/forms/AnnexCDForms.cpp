@@ -34,7 +34,10 @@ TFAnxBCD::TFAnxBCD(AnnexHost &host, CodeTables codes)
     connect(btnGetTOC_, &QPushButton::clicked, this, [toc] { toc->setText(Settings::instance().readMachine(QStringLiteral("NifTOC"))); });
 
     addQuadroButton(1, QStringLiteral("Apuramento\r\ndo\r\nLucro Tibutável"), QStringLiteral("Dados1"),
-                    [this] { return OpenEntryForm<TFAnxBCD1>(this->host(), this); });
+                    [this] {
+                        return openQuadroPage(QStringLiteral("FAnxBCD1"), QStringLiteral("Anexo C - Quadro 4"), {AnnexCProfitQuadro(section())},
+                                              QStringLiteral("Dados1"));
+                    });
     addQuadroButton(2, QStringLiteral("Regimes Tributação"), QStringLiteral("Dados2"), [this] { return OpenEntryForm<TFAnxBCD2>(this->host(), this); });
     addQuadroButton(3, QStringLiteral("Deduções à Colecta\r\nReinvestimento"), QStringLiteral("Dados3"),
                     [this] { return OpenEntryForm<TFAnxBCD3>(this->host(), this); });
@@ -58,12 +61,6 @@ void TFAnxBCD::cessationChanged(bool checked)
 void TFAnxBCD::generalWritten()
 {
     document().writeAmount(section(), QStringLiteral("216"), ExpenseCostCap(document().readAmount(section(), QStringLiteral("PSTNI"))));
-}
-
-TFAnxBCD1::TFAnxBCD1(AnnexHost &host, BusinessAnnexForm *menu)
-    : BusinessQuadroPage(host, menu, QStringLiteral("FAnxBCD1"), QStringLiteral("Anexo C - Quadro 4"), {AnnexCProfitQuadro(menu->section())},
-                         QStringLiteral("Dados1"))
-{
 }
 
 TFAnxBCD2::TFAnxBCD2(AnnexHost &host, BusinessAnnexForm *menu)
@@ -134,15 +131,12 @@ TAnexoDForm::TAnexoDForm(AnnexHost &host, CodeTables codes)
     : BusinessAnnexForm(host, BusinessAnnex::D, QStringLiteral("AnexoDForm"), QStringLiteral("Anexo D - Transparência Fiscal - Herança Indivisa"), codes)
 {
     buildPanel();
-    addQuadroButton(1, QStringLiteral("Rendimentos"), QStringLiteral("Dados1"), [this] { return OpenEntryForm<TAnexoD1Form>(this->host(), this); });
+    addQuadroButton(1, QStringLiteral("Rendimentos"), QStringLiteral("Dados1"), [this] {
+        return openQuadroPage(QStringLiteral("AnexoD1Form"), QStringLiteral("Anexo D - Quadros 4 e 5"),
+                              {AnnexDIncomeQuadro(section()), AnnexDRegimesQuadro(section())}, QStringLiteral("Dados1"));
+    });
     addQuadroButton(2, QStringLiteral("Deduções\r\ne\r\nPrejuízos"), QStringLiteral("Dados2"),
                     [this] { return OpenEntryForm<TAnexoD2Form>(this->host(), this); });
-}
-
-TAnexoD1Form::TAnexoD1Form(AnnexHost &host, BusinessAnnexForm *menu)
-    : BusinessQuadroPage(host, menu, QStringLiteral("AnexoD1Form"), QStringLiteral("Anexo D - Quadros 4 e 5"),
-                         {AnnexDIncomeQuadro(menu->section()), AnnexDRegimesQuadro(menu->section())}, QStringLiteral("Dados1"))
-{
 }
 
 TAnexoD2Form::TAnexoD2Form(AnnexHost &host, BusinessAnnexForm *menu)

@@ -24,13 +24,6 @@ private:
     QPushButton *btnGetTOC_ = nullptr;
 };
 
-// Quadro 4: the taxable profit.
-class TFAnxBCD1 : public BusinessQuadroPage {
-    Q_OBJECT
-public:
-    TFAnxBCD1(AnnexHost &host, BusinessAnnexForm *menu);
-};
-
 // Quadros 5 and 6: the expenses with their fiscal cost and the results by tax regime.
 class TFAnxBCD2 : public BusinessQuadroPage {
     Q_OBJECT
@@ -66,13 +59,6 @@ public:
 protected:
     std::vector<GeneralInfoRow> generalRows(const QString &section) const override { return AnnexDGeneralRows(section); }
     FlagSpec generalFlag(const QString &section) const override { return AnnexDGeneralFlag(section); }
-};
-
-// Quadros 4 and 5: imputed income and results by regime.
-class TAnexoD1Form : public BusinessQuadroPage {
-    Q_OBJECT
-public:
-    TAnexoD1Form(AnnexHost &host, BusinessAnnexForm *menu);
 };
 
 // Quadros 6 to 8: deductions from the tax, the losses of a deceased, Madeira.

@@ -68,16 +68,12 @@ TFAnexoF::TFAnexoF(AnnexHost &host, MemTable &properties) : AnnexForm(host, Kind
     auto *lossesBox = new TNFCurrencyEdit(this);
     lossesBox->setObjectName(QStringLiteral("FPrejuizos"));
     lossesBox->setMinimumWidth(lossesBox->wholeAmountWidth());
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
+    btnTerminar_ = MakeFinishButton(this);
     page_.buttons->addWidget(losses);
     page_.buttons->addWidget(lossesBox);
     page_.buttons->addStretch();
     page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+
 
     connect(qApp, &QApplication::focusChanged, this, &TFAnexoF::focusChanged);
     binder().attach();
@@ -469,7 +465,7 @@ void TFAnexoF::refreshList()
                 shown = QStringLiteral("%1,00%").arg(v.toInt());
                 align = Qt::AlignRight | Qt::AlignVCenter;
             } else if (field == QLatin1String("Renda")) {
-                shown = FormatEuros(v.toDouble());
+                shown = EuroText(v.toDouble());
                 align = Qt::AlignRight | Qt::AlignVCenter;
             }
             auto *item = new QTableWidgetItem(shown);

@@ -31,13 +31,7 @@ namespace {
 
 QuadroPage::Definition PageOf(const char *objectName, const QString &title, std::vector<Quadro> quadros, const QString &flag)
 {
-    QuadroPage::Definition d;
-    d.objectName = QString::fromLatin1(objectName);
-    d.title = title;
-    d.quadros = std::move(quadros);
-    d.flag = FlagSpec(section::AnnexG, flag);
-    d.kind = AnnexForm::Kind::QuadroPage;
-    return d;
+    return MenuPageDefinition(QString::fromLatin1(objectName), title, std::move(quadros), section::AnnexG, flag);
 }
 
 const QString SharesQuestion = QStringLiteral("\rTodos os dados referentes ao Anexo G1 serão eliminados.\r\r                         Continuar ?                   ");
@@ -60,19 +54,32 @@ TFAnexoG::TFAnexoG(AnnexHost &host) : AnnexMenuForm(host, QStringLiteral("FAnexo
             QStringLiteral("Alienação Onerosa de Direitos Reais\r\nsobre Bens Imóveis e Afectação destes ...\r\nReinvestimento do valor de realização ..."), g,
             QStringLiteral("Dados1"), [this] { return OpenEntryForm<TFAnxG4>(this->host(), this); });
     addPage(QStringLiteral("btnMenu6e7"), QStringLiteral("Alienação Onerosa de Propriedade Intelectual\r\nCessão Onerosa  de Posições Contratuais"), g,
-            QStringLiteral("Dados2"), [this] { return OpenEntryForm<TFAnxG6>(this->host(), this); });
+            QStringLiteral("Dados2"), [this] {
+                return openPage(PageOf("FAnxG6", QStringLiteral("Anexo G - Quadros 6 e 7"), {AnnexGIntellectualQuadro(), AnnexGContractsQuadro()},
+                                       "Dados2"),
+                                6);
+            });
     addPage(QStringLiteral("btnMenu8"), QStringLiteral("Alienação Onerosa de Partes Sociais e\r\nOutros Valores Mobiliários - Art.10º, nº1 b)"), g,
             QStringLiteral("Dados3"), [this] { return OpenEntryForm<TFAnxG8>(this->host(), this); });
     addPage(QStringLiteral("btnMenu9"), QStringLiteral("Operações relativas a instrumentos \r\nfinanceiros derivados"), g, QStringLiteral("Dados4"),
-            [this] { return OpenEntryForm<TFAnxG9>(this->host(), this); });
+            [this] { return openPage(PageOf("FAnxG9", QStringLiteral("Anexo G - Quadro 9"), {AnnexGDerivativesQuadro()}, "Dados4"), 0); });
     addPage(QStringLiteral("btnMenu10e11"), QStringLiteral("Outros incrementos patrimoniais\r\nParticipação em Clubes de Investidores"), g,
-            QStringLiteral("Dados5"), [this] { return OpenEntryForm<TFAnxG10e11>(this->host(), this); });
+            QStringLiteral("Dados5"), [this] {
+                return openPage(PageOf("FAnxG10e11", QStringLiteral("Anexo G - Quadros 10 e 11"),
+                                       {AnnexGOtherIncrementsQuadro(), AnnexGInvestorClubsQuadro()}, "Dados5"),
+                                11);
+            });
     QPushButton *g1 = addPage(QStringLiteral("btnMenuG1"), QStringLiteral("Anexo G1 - Alienação Onerosa de Acções \r\ndetidas durante mais de 12 meses"),
                               g, QStringLiteral("AnexoG1"), [this]() -> AnnexForm * {
                                   openG1();
                                   return nullptr;
                               });
     Q_UNUSED(g1);
+}
+
+AnnexForm *TFAnexoG::openPage(const QuadroPage::Definition &definition, int selector)
+{
+    return OpenEntryPage(definition.objectName, [&] { return new AnnexGPage(host(), definition, this, selector); });
 }
 
 void TFAnexoG::openG1()
@@ -91,7 +98,6 @@ void TFAnexoG::openG1()
 AnnexGPage::AnnexGPage(AnnexHost &host, const Definition &definition, AnnexForm *menu, int selector)
     : QuadroPage(host, definition, menu), selector_(selector)
 {
-    setHidesMenu(true);
     if (selector_ == 0)
         return;
     auto *caption = new QLabel(QStringLiteral("Mais-Valia a englobar relativa a este quadro :"), this);
@@ -111,7 +117,7 @@ AnnexGPage::AnnexGPage(AnnexHost &host, const Definition &definition, AnnexForm 
 void AnnexGPage::showGain()
 {
     if (gain_)
-        gain_->setText(FormatEuros(CapitalGains(document(), selector_)));
+        gain_->setText(EuroText(CapitalGains(document(), selector_)));
 }
 
 void AnnexGPage::recalculate()
@@ -130,8 +136,6 @@ TFAnxG4::TFAnxG4(AnnexHost &host, AnnexForm *menu)
     : AnnexGPage(host, PageOf("FAnxG4", QStringLiteral("Anexo G - Quadros 4 e 5"), {AnnexGRealEstateQuadro(), AnnexGReinvestmentQuadro()}, "Dados1"),
                  menu, 4)
 {
-    for (const QString &c : {QStringLiteral("C15"), QStringLiteral("C16"), QStringLiteral("C23"), QStringLiteral("C24")})
-        ClearChoiceOnDelete(binder().control(c));
     connect(&binder(), &FieldBinder::fieldLeft, this, [this](const QString &control) {
         if (control != QLatin1String("C14") && control != QLatin1String("C22"))
             return;
@@ -151,12 +155,6 @@ void TFAnxG4::closeEvent(QCloseEvent *event)
             Tell(ReinvestmentShortfallMessage(), MessageKind::Warning);
     }
     AnnexGPage::closeEvent(event);
-}
-
-TFAnxG6::TFAnxG6(AnnexHost &host, AnnexForm *menu)
-    : AnnexGPage(host, PageOf("FAnxG6", QStringLiteral("Anexo G - Quadros 6 e 7"), {AnnexGIntellectualQuadro(), AnnexGContractsQuadro()}, "Dados2"),
-                 menu, 6)
-{
 }
 
 TFAnxG8::TFAnxG8(AnnexHost &host, AnnexForm *menu)
@@ -228,17 +226,6 @@ void TFAnxG8::sharesToggled(bool on)
     shares->setChecked(true);
 }
 
-TFAnxG9::TFAnxG9(AnnexHost &host, AnnexForm *menu)
-    : AnnexGPage(host, PageOf("FAnxG9", QStringLiteral("Anexo G - Quadro 9"), {AnnexGDerivativesQuadro()}, "Dados4"), menu, 0)
-{
-}
-
-TFAnxG10e11::TFAnxG10e11(AnnexHost &host, AnnexForm *menu)
-    : AnnexGPage(host,
-                 PageOf("FAnxG10e11", QStringLiteral("Anexo G - Quadros 10 e 11"), {AnnexGOtherIncrementsQuadro(), AnnexGInvestorClubsQuadro()}, "Dados5"),
-                 menu, 11)
-{
-}
 
 // The G1 list.
 
@@ -351,8 +338,8 @@ void TFAnxG1Tbl::fillGrid()
     for (int r = 0; r < table_.rows.size(); ++r) {
         const QVector<QVariant> &row = table_.rows[r];
         const QString texts[] = {row.value(0).toString(), DayCountToDate(row.value(1).toDouble()).toString("dd-MM-yyyy"),
-                                 FormatEuros(row.value(2).toDouble()), DayCountToDate(row.value(3).toDouble()).toString("dd-MM-yyyy"),
-                                 FormatEuros(row.value(4).toDouble())};
+                                 EuroText(row.value(2).toDouble()), DayCountToDate(row.value(3).toDouble()).toString("dd-MM-yyyy"),
+                                 EuroText(row.value(4).toDouble())};
         for (int f = 0; f < 5; ++f)
             grid_->setItem(r, f, new QTableWidgetItem(texts[f]));
     }

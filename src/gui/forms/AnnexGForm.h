@@ -23,6 +23,10 @@ public:
     explicit TFAnexoG(AnnexHost &host);
     // The G1 list, modal, while the menu is hidden.
     void openG1();
+
+private:
+    // A page that is only its tables, with the gain of its quadro (selector; 0: none).
+    AnnexForm *openPage(const QuadroPage::Definition &definition, int selector);
 };
 
 // A quadro page of annex G; with a quadro selector it shows the gain the calculation counts for its quadro
@@ -56,13 +60,6 @@ private:
     bool warned_ = false;
 };
 
-// Quadros 6 and 7: intellectual property and contractual positions.
-class TFAnxG6 : public AnnexGPage {
-    Q_OBJECT
-public:
-    TFAnxG6(AnnexHost &host, AnnexForm *menu);
-};
-
 // Quadro 8: shares and other securities, the option to aggregate and the G1 list.
 class TFAnxG8 : public AnnexGPage {
     Q_OBJECT
@@ -79,20 +76,6 @@ private:
     void sharesToggled(bool on);
     QPushButton *btnG1_ = nullptr;
     QLabel *line_ = nullptr;
-};
-
-// Quadro 9: derivatives.
-class TFAnxG9 : public AnnexGPage {
-    Q_OBJECT
-public:
-    TFAnxG9(AnnexHost &host, AnnexForm *menu);
-};
-
-// Quadros 10 and 11: other increments of wealth and investors' clubs.
-class TFAnxG10e11 : public AnnexGPage {
-    Q_OBJECT
-public:
-    TFAnxG10e11(AnnexHost &host, AnnexForm *menu);
 };
 
 // "Alienação Onerosa de Acções - Art.10º, nº11": the Annex G1 list, kept in section "Accoes".

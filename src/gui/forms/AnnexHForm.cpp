@@ -30,13 +30,7 @@ namespace {
 QuadroPage::Definition PageOf(const char *objectName, const QString &title, std::vector<Quadro> quadros, const QString &flag,
                               const QStringList &flagControls = QStringList())
 {
-    QuadroPage::Definition d;
-    d.objectName = QString::fromLatin1(objectName);
-    d.title = title;
-    d.quadros = std::move(quadros);
-    d.flag = FlagSpec(section::AnnexH, flag, flagControls);
-    d.kind = AnnexForm::Kind::QuadroPage;
-    return d;
+    return MenuPageDefinition(QString::fromLatin1(objectName), title, std::move(quadros), section::AnnexH, flag, flagControls);
 }
 
 // The amounts of quadros 11 and 12, control sums included: the check box alone is no data.
@@ -53,14 +47,6 @@ QStringList SurchargeAmountControls()
             controls << s.control;
     }
     return controls;
-}
-
-void HoldersClearOnDelete(QuadroPage *page)
-{
-    for (const FieldSpec &f : page->binder().fields()) {
-        if (f.type == EntryType::ChoiceText)
-            ClearChoiceOnDelete(page->binder().control(f.control));
-    }
 }
 
 QuadroRow SumOfIncomeColumn()
@@ -110,34 +96,35 @@ TFAnexoH::TFAnexoH(AnnexHost &host) : AnnexMenuForm(host, QStringLiteral("FAnexo
 {
     const QString h = section::AnnexH;
     addPage(QStringLiteral("btnMenu4"), QStringLiteral("4 - Rendimentos Isentos \r\nSujeitos a Englobamento"), h, QStringLiteral("Dados4"),
-            [this] { return OpenEntryForm<TFAnxH4>(this->host(), this); });
+            [this] {
+                return openPage(PageOf("FAnxH4", QStringLiteral("Anexo H - Quadro 4"), {AnnexHExemptQuadro(HolderChoices(document()))}, "Dados4"));
+            });
     addPage(QStringLiteral("btnMenu5"), QStringLiteral("5 - Rendimentos Isentos Parcialmente"), h, QStringLiteral("Dados5"),
             [this] { return OpenEntryForm<TFAnxH5>(this->host(), this); });
     addPage(QStringLiteral("btnMenu6"), QStringLiteral("6 - Rendimentos Actividade Profissional\r\nou Amadora de Agentes Desportivos"), h,
-            QStringLiteral("Dados6"), [this] { return OpenEntryForm<TFAnxH6>(this->host(), this); });
+            QStringLiteral("Dados6"), [this] {
+                return openPage(PageOf("FAnxH6", QStringLiteral("Anexo H - Quadro 6"), {AnnexHSportsQuadro(HolderChoices(document()))}, "Dados6"));
+            });
     addPage(QStringLiteral("btnMenu7"), QStringLiteral("7 / 8 - Abatimentos / Deduções \r\nao rendimento e à colecta"), h, QStringLiteral("Dados7"),
             [this] { return OpenEntryForm<TFAnxH7>(this->host(), this); });
     addPage(QStringLiteral("btnMenu8"), QStringLiteral("9 - Deduções ao Rendimento Colectável\r\n(Regime de Transição)"), h,
             QStringLiteral("Dados8"), [this] { return OpenEntryForm<TFAnxH8>(this->host(), this); });
     addPage(QStringLiteral("btnMenu9"), QStringLiteral("10 - Deduções à Colecta\r\nCrédito Fiscal ao Investimento\r\n(Regime de Transição)"), h,
-            QStringLiteral("Dados9"), [this] { return OpenEntryForm<TFAnxH9>(this->host(), this); });
+            QStringLiteral("Dados9"),
+            [this] { return openPage(PageOf("FAnxH9", QStringLiteral("Anexo H - Quadro 10"), {AnnexHInvestmentCreditQuadro()}, "Dados9")); });
     addPage(QStringLiteral("btnMenu7A"), QStringLiteral("11 - Acréscimos à Colecta\r\n12 - Manifestações de Fortuna"), h,
             QStringLiteral("Dados7A"), [this] { return OpenEntryForm<TFAnxH7A>(this->host(), this); });
 }
 
-TFAnxH4::TFAnxH4(AnnexHost &host, AnnexForm *menu)
-    : QuadroPage(host, PageOf("FAnxH4", QStringLiteral("Anexo H - Quadro 4"), {AnnexHExemptQuadro(HolderChoices(host.document()))}, "Dados4"), menu)
+AnnexForm *TFAnexoH::openPage(const QuadroPage::Definition &definition)
 {
-    setHidesMenu(true);
-    HoldersClearOnDelete(this);
+    return OpenEntryPage(definition.objectName, [&] { return new QuadroPage(host(), definition, this); });
 }
 
 TFAnxH5::TFAnxH5(AnnexHost &host, AnnexForm *menu)
     : QuadroPage(host, PageOf("FAnxH5", QStringLiteral("Anexo H - Quadro 5"), {AnnexHPartlyExemptQuadro(HolderChoices(host.document()))}, "Dados5"),
                  menu)
 {
-    setHidesMenu(true);
-    HoldersClearOnDelete(this);
 }
 
 void TFAnxH5::beforeLoad()
@@ -147,17 +134,9 @@ void TFAnxH5::beforeLoad()
     QuadroPage::beforeLoad();
 }
 
-TFAnxH6::TFAnxH6(AnnexHost &host, AnnexForm *menu)
-    : QuadroPage(host, PageOf("FAnxH6", QStringLiteral("Anexo H - Quadro 6"), {AnnexHSportsQuadro(HolderChoices(host.document()))}, "Dados6"), menu)
-{
-    setHidesMenu(true);
-    HoldersClearOnDelete(this);
-}
-
 TFAnxH8::TFAnxH8(AnnexHost &host, AnnexForm *menu)
     : QuadroPage(host, PageOf("FAnxH8", QStringLiteral("Anexo H - Quadro 9"), {AnnexHTransitionQuadro()}, "Dados8"), menu)
 {
-    setHidesMenu(true);
     // The categories of IRS: the letters A to J, upper case; every other key, Backspace included, is ignored.
     for (int n = 801; n <= 804; ++n) {
         auto *categories = findChild<QLineEdit *>(QStringLiteral("C%1CatIRS").arg(n));
@@ -175,19 +154,12 @@ TFAnxH8::TFAnxH8(AnnexHost &host, AnnexForm *menu)
     }
 }
 
-TFAnxH9::TFAnxH9(AnnexHost &host, AnnexForm *menu)
-    : QuadroPage(host, PageOf("FAnxH9", QStringLiteral("Anexo H - Quadro 10"), {AnnexHInvestmentCreditQuadro()}, "Dados9"), menu)
-{
-    setHidesMenu(true);
-}
-
 TFAnxH7A::TFAnxH7A(AnnexHost &host, AnnexForm *menu)
     : QuadroPage(host,
                  PageOf("FAnxH7A", QStringLiteral("Anexo H - Quadros 11 e 12"), {SurchargesWithIncomeSum(), AnnexHWealthQuadro()}, "Dados7A",
                         SurchargeAmountControls()),
                  menu)
 {
-    setHidesMenu(true);
     connect(findChild<QCheckBox *>(QStringLiteral("C12_2")), &QCheckBox::toggled, this, [this](bool on) {
         if (loaded())
             wealthChecked(on);

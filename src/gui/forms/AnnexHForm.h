@@ -21,13 +21,10 @@ class TFAnexoH : public AnnexMenuForm {
     Q_OBJECT
 public:
     explicit TFAnexoH(AnnexHost &host);
-};
 
-// Quadro 4: exempt income to aggregate, two holder lines per benefit.
-class TFAnxH4 : public QuadroPage {
-    Q_OBJECT
-public:
-    TFAnxH4(AnnexHost &host, AnnexForm *menu);
+private:
+    // A page that is only its tables (quadros 4, 6 and 10).
+    AnnexForm *openPage(const QuadroPage::Definition &definition);
 };
 
 // Quadro 5: partly exempt income; its stored entries are moved up to the two lines when it opens.
@@ -40,25 +37,11 @@ protected:
     void beforeLoad() override;
 };
 
-// Quadro 6: sportsmen's income.
-class TFAnxH6 : public QuadroPage {
-    Q_OBJECT
-public:
-    TFAnxH6(AnnexHost &host, AnnexForm *menu);
-};
-
 // Quadro 9: deductions from the taxable income (transitional regime); the categories take letters A to J.
 class TFAnxH8 : public QuadroPage {
     Q_OBJECT
 public:
     TFAnxH8(AnnexHost &host, AnnexForm *menu);
-};
-
-// Quadro 10: the investment tax credit (transitional regime).
-class TFAnxH9 : public QuadroPage {
-    Q_OBJECT
-public:
-    TFAnxH9(AnnexHost &host, AnnexForm *menu);
 };
 
 // Quadros 11 (additions to the tax) and 12 (signs of wealth, enabled by its "Sim" box).

@@ -1,10 +1,9 @@
 #include "AnnexMenuForm.h"
 
+#include "FormPage.h"
 #include "annex/QuadroGrid.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,10 +21,8 @@ AnnexMenuForm::AnnexMenuForm(AnnexHost &host, const QString &objectName, const Q
     buttons_->setSpacing(4);
     layout->addLayout(buttons_);
     layout->addStretch();
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
+    btnTerminar_ = MakeFinishButton(this);
     layout->addWidget(btnTerminar_, 0, Qt::AlignRight);
-    connect(btnTerminar_, &QPushButton::clicked, this, &QWidget::close);
     // Wide enough for its caption in the title bar.
     setMinimumWidth(fontMetrics().horizontalAdvance(title) + 140);
     binder().attach();
@@ -47,31 +44,6 @@ void AnnexMenuForm::closeEvent(QCloseEvent *event)
 {
     closingPages_ = true;
     AnnexForm::closeEvent(event);
-}
-
-namespace {
-class DeleteClears : public QObject {
-public:
-    explicit DeleteClears(QComboBox *combo) : QObject(combo), combo_(combo) { combo->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == combo_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
-            && !combo_->isEditable()) {
-            combo_->setCurrentIndex(-1);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QComboBox *combo_;
-};
-} // namespace
-
-void ClearChoiceOnDelete(QWidget *combo)
-{
-    if (auto *c = qobject_cast<QComboBox *>(combo))
-        new DeleteClears(c);
 }
 
 } // namespace tav

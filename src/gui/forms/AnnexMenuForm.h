@@ -33,7 +33,4 @@ private:
     bool closingPages_ = false;
 };
 
-// Delete in a holder list clears its choice.
-void ClearChoiceOnDelete(QWidget *combo);
-
 } // namespace tav

@@ -221,14 +221,7 @@ BusinessAnnexForm::BusinessAnnexForm(AnnexHost &host, BusinessAnnex annex, const
     page_.body->addWidget(quadroButtons_);
     page_.body->addStretch();
 
-    auto *end = new QPushButton(QStringLiteral("&Terminar"), this);
-    end->setObjectName(QStringLiteral("btnTerminar"));
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(end);
-    connect(end, &QPushButton::clicked, this, [this, end] {
-        end->setFocus();
-        close();
-    });
+    AddFinishButton(this, page_);
 }
 
 void BusinessAnnexForm::buildPanel()
@@ -340,17 +333,28 @@ void BusinessAnnexForm::addQuadroButton(int number, const QString &caption, cons
     b->setCheckable(true);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // the row's buttons share one height
     quadroButtons_->layout()->addWidget(b);
-    quadroButtonList_.push_back({b, flagKey});
-    connect(b, &QPushButton::clicked, this, [this, b, flagKey, open] {
-        // The pressed state shows the page's flag, not the click.
-        b->setChecked(document().readBool(section(), flagKey));
-        if (activity_ == 0)
-            return;
-        writeDocument();
-        AnnexForm *page = open();
-        connect(page, &AnnexForm::dataFlag, this, [this] { refreshButtons(); });
-        rememberOpener(page, b);
-    });
+    addPageButton(b, [this] { return section(); }, flagKey, std::move(open));
+}
+
+bool BusinessAnnexForm::mayOpenPage()
+{
+    // A page belongs to an activity; the general information is written before it opens.
+    if (activity_ == 0)
+        return false;
+    writeDocument();
+    return true;
+}
+
+void BusinessAnnexForm::pageClosed(AnnexForm *page, bool holdsData)
+{
+    refreshButtons();
+    AnnexForm::pageClosed(page, holdsData);
+}
+
+AnnexForm *BusinessAnnexForm::openQuadroPage(const QString &objectName, const QString &title, std::vector<Quadro> quadros,
+                                             const QString &flagKey)
+{
+    return OpenEntryPage(objectName, [&] { return new BusinessQuadroPage(host(), this, objectName, title, std::move(quadros), flagKey); });
 }
 
 QPushButton *BusinessAnnexForm::activityButton(int activity) const { return activity == 1 || activity == 2 ? activityButtons_[activity - 1] : nullptr; }
@@ -367,8 +371,7 @@ void BusinessAnnexForm::refreshButtons()
     refreshMapButtons();
     for (int a = 1; a <= 2; ++a)
         activityButtons_[a - 1]->setChecked(a == activity_);
-    for (const QuadroButton &qb : quadroButtonList_)
-        qb.button->setChecked(activity_ != 0 && document().readBool(section(), qb.flagKey));
+    refreshPageButtons();
 }
 
 void BusinessAnnexForm::chooseActivity(int activity)
@@ -422,26 +425,13 @@ bool BusinessAnnexForm::writeDataFlags()
 
 namespace {
 constexpr int HiddenMenuDrop = 20;
-
-QuadroPage::Definition PageDefinition(const QString &objectName, const QString &title, std::vector<Quadro> quadros,
-                                      const QString &section, const QString &flagKey)
-{
-    QuadroPage::Definition d;
-    d.objectName = objectName;
-    d.title = title;
-    d.quadros = std::move(quadros);
-    d.flag = FlagSpec(section, flagKey);
-    d.kind = AnnexForm::Kind::QuadroPage;
-    return d;
-}
 } // namespace
 
 BusinessQuadroPage::BusinessQuadroPage(AnnexHost &host, BusinessAnnexForm *menu, const QString &objectName, const QString &title,
                                        std::vector<Quadro> quadros, const QString &flagKey)
-    : QuadroPage(host, PageDefinition(objectName, title, std::move(quadros), menu->section(), flagKey), menu),
+    : QuadroPage(host, MenuPageDefinition(objectName, title, std::move(quadros), menu->section(), flagKey), menu),
       section_(menu->section())
 {
-    setHidesMenu(true);
     auto *foot = new QLabel(menu->footText(), this);
     foot->setObjectName(QStringLiteral("lblSujeito"));
     QFont bold = foot->font();
@@ -473,17 +463,6 @@ void BusinessQuadroPage::checkNifOnLeave(const QString &control)
 {
     auto *edit = qobject_cast<QLineEdit *>(field(control));
     OnFieldLeft(edit, [edit] { CheckNif(edit->text().trimmed(), true); });
-}
-
-void BusinessQuadroPage::guardEnd(std::function<bool()> mayClose)
-{
-    QPushButton *end = endButton();
-    end->disconnect(this);
-    connect(end, &QPushButton::clicked, this, [this, end, mayClose] {
-        end->setFocus();
-        if (mayClose())
-            close();
-    });
 }
 
 } // namespace tav

@@ -70,6 +70,8 @@ protected:
     // A quadro button: shown pressed from the flag of the current section; opening writes the general
     // information first.
     void addQuadroButton(int number, const QString &caption, const QString &flagKey, std::function<AnnexForm *()> open);
+    // Opens (or brings to the front) a quadro page that is only its tables, bound to the current activity.
+    AnnexForm *openQuadroPage(const QString &objectName, const QString &title, std::vector<Quadro> quadros, const QString &flagKey);
     // The depreciation and capital gains maps of this subject: each button writes the general information, opens
     // its map's list modally for this subject and regime, and shows pressed while the map holds rows of them.
     void addMapButtons();
@@ -81,6 +83,8 @@ protected:
     void afterLoad() override;
     void afterWrite() override;
     bool writeDataFlags() override;
+    bool mayOpenPage() override;
+    void pageClosed(AnnexForm *page, bool holdsData) override;
 
 private:
     void writeGeneral();
@@ -100,11 +104,6 @@ private:
     QWidget *quadroButtons_ = nullptr;
     QPushButton *activityButtons_[2] = {};
     QPushButton *mapButtons_[2] = {}; // depreciation, capital gains
-    struct QuadroButton {
-        QPushButton *button;
-        QString flagKey;
-    };
-    std::vector<QuadroButton> quadroButtonList_;
 };
 
 // A quadro page of a category B annex: its tables bound to the section of the menu's activity, the subject and
@@ -124,8 +123,6 @@ public:
 
 protected:
     void beforeLoad() override;
-    // Replaces "&Terminar"'s plain close by a check that may keep the page open.
-    void guardEnd(std::function<bool()> mayClose);
 
 private:
     QString section_;

@@ -43,16 +43,12 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     btnAnosAnt_ = new QPushButton(QStringLiteral("Rendimentos de Anos Anteriores"), this);
     btnAnosAnt_->setObjectName(QStringLiteral("btnAnosAnt"));
     btnAnosAnt_->setCheckable(true);
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
+    btnTerminar_ = MakeFinishButton(this);
     buttons->addWidget(btnAnosAnt_);
     buttons->addStretch();
     buttons->addWidget(btnTerminar_);
     connect(btnAnosAnt_, &QPushButton::clicked, this, &TFCatAH::openPreviousYears);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+
 
     binder().attach();
     FitFormPage(this, page_, host, 0);

@@ -97,13 +97,22 @@ void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int to
 
 QPushButton *AddFinishButton(QWidget *form, const FormPage &page)
 {
-    auto *button = new QPushButton(QStringLiteral("&Terminar"), form);
-    button->setObjectName(QStringLiteral("btnTerminar"));
+    QPushButton *button = MakeFinishButton(form);
     page.buttons->addStretch();
     page.buttons->addWidget(button);
+    return button;
+}
+
+QPushButton *MakeFinishButton(QWidget *form)
+{
+    auto *button = new QPushButton(QStringLiteral("&Terminar"), form);
+    button->setObjectName(QStringLiteral("btnTerminar"));
     QObject::connect(button, &QPushButton::clicked, form, [form, button] {
         button->setFocus();
-        form->close();
+        if (auto *entry = qobject_cast<AnnexForm *>(form))
+            entry->finish();
+        else
+            form->close();
     });
     return button;
 }

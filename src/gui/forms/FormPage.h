@@ -21,8 +21,10 @@ struct FormPage {
 FormPage MakeFormPage(QWidget *form);
 // The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
 void FitFormPage(QWidget *form, const FormPage &page, const AnnexHost &host, int topOffset);
-// "&Terminar" at the end of the button row: it takes the focus (so the field being typed is committed) and
-// closes the form.
+// "&Terminar", the end button of every entry form: it takes the focus (so the field being typed is committed)
+// and closes the form, an entry form only when it may finish (AnnexForm::mayFinish).
+QPushButton *MakeFinishButton(QWidget *form);
+// The same at the end of the page's button row.
 QPushButton *AddFinishButton(QWidget *form, const FormPage &page);
 
 // The subjects' columns of a form, as wide as they need: when the form is narrower they scroll sideways (never

@@ -345,7 +345,8 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
     btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
     bottom->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, &TFAgregInfoGeral::finish);
+    // The field being typed stays focused while the questions are asked.
+    connect(btnTerminar_, &QPushButton::clicked, this, &AnnexForm::finish);
 
     binder().setFields(GeneralInfoFields());
     binder().setSubjectColumns(false);
@@ -540,7 +541,7 @@ bool TFAgregInfoGeral::eventFilter(QObject *watched, QEvent *event)
     return AnnexForm::eventFilter(watched, event);
 }
 
-void TFAgregInfoGeral::finish()
+bool TFAgregInfoGeral::mayFinish()
 {
     GeneralInfoEntry entry;
     entry.officeCode = edit("edtCodRepFin")->text();
@@ -556,11 +557,10 @@ void TFAgregInfoGeral::finish()
         if (AskKind(issue.message, MessageKind::Warning) != MessageButton::Yes) {
             if (QWidget *w = findChild<QWidget *>(issue.focus))
                 w->setFocus();
-            return;
+            return false;
         }
     }
-    writeDocument();
-    close();
+    return true;
 }
 
 } // namespace tav

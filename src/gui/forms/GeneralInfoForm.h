@@ -44,13 +44,13 @@ public:
     TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *representatives);
 
     bool changed() const { return changed_; }
-    // "&Terminar": the validation questions, then save and close.
-    void finish();
     // F2 in the office code.
     void openOfficeList();
     QPushButton *finishButton() const { return btnTerminar_; }
 
 protected:
+    // "&Terminar": the validation questions; a "Não" keeps the form open at the field concerned.
+    bool mayFinish() override;
     void beforeLoad() override;
     void afterLoad() override;
     void afterWrite() override;

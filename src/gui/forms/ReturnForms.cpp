@@ -60,7 +60,7 @@ void InstallReturnForms(TFMain *main, DataModule *data, AnnexHost &host)
     main->setFeatureAvailable(QStringLiteral("&Informações Gerais"));
     if (QAction *menu = main->action(QStringLiteral("&Informações Gerais"))) {
         QObject::connect(menu, &QAction::triggered, main, [h, offices, representatives] {
-            if (!AnnexForm::instance(QString::fromLatin1(TFAgregInfoGeral::staticMetaObject.className())))
+            if (!AnnexForm::instanceOf(TFAgregInfoGeral::staticMetaObject))
                 OpenEntryForm<TFAgregInfoGeral>(*h, offices, representatives);
         });
     }

@@ -14,7 +14,7 @@
 #include "reference/DepreciationRates.h"
 #include "report/MapReport.h"
 #include "report/ReportRenderer.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "store/DataModule.h"
 #include "store/TableListModel.h"
 

@@ -5,8 +5,8 @@
 
 #include "CoverPageWidget.h"
 #include "DialogRunner.h"
-#include "TFImprimir.h"
-#include "TFMargens.h"
+#include "PrintDialogs.h"
+#include "MarginsDialog.h"
 #include "FormPrinting.h"
 #include "annex/AnnexCounts.h"
 #include "annex/AnnexCountsDialog.h"

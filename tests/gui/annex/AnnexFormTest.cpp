@@ -102,6 +102,22 @@ public:
     }
 };
 
+// A page that "&Terminar" may only finish when allowed.
+class GuardedPage : public AnnexForm {
+    Q_OBJECT
+public:
+    GuardedPage(AnnexHost &host, const QString &name) : AnnexForm(host, Kind::Main) { setObjectName(name); }
+    bool allowed = false;
+    int asked = 0;
+
+protected:
+    bool mayFinish() override
+    {
+        ++asked;
+        return allowed;
+    }
+};
+
 TestMenuForm::TestMenuForm(AnnexHost &host) : AnnexForm(host, Kind::Main)
 {
     auto *layout = new QVBoxLayout(this);
@@ -409,6 +425,40 @@ private slots:
         QCOMPARE(TestMenuForm::loads, 2); // a closing menu is not shown again by its page
         QCOMPARE(stored("Anexo-T", "Dados1"), QString("0"));
         QCOMPARE(host->showCoverCalls, 1);
+    }
+
+    // Pages of one class are told apart by their object names: each is single, the other opens beside it.
+    void pagesOfOneClassAreKeptSingleByName()
+    {
+        int made = 0;
+        auto open = [&](const QString &name) {
+            return OpenEntryPage(name, [&]() -> AnnexForm * {
+                ++made;
+                return new GuardedPage(*host, name);
+            });
+        };
+        QPointer<AnnexForm> first = open("FValorA");
+        QPointer<AnnexForm> second = open("FValorB");
+        QVERIFY(first && second && first != second);
+        QCOMPARE(open("FValorA"), first.data());
+        QCOMPARE(made, 2);
+        QCOMPARE(AnnexForm::instance("FValorB"), second.data());
+        QCOMPARE(OpenEntryFormCount(), 2);
+
+        // "&Terminar" asks the page; a refusal keeps it open.
+        auto *guarded = static_cast<GuardedPage *>(first.data());
+        guarded->finish();
+        QCOMPARE(guarded->asked, 1);
+        QVERIFY(first && first->isVisible());
+        guarded->allowed = true;
+        guarded->finish();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(AnnexForm::instance("FValorA"), nullptr);
+        QCOMPARE(open("FValorA") != nullptr, true);
+        QCOMPARE(made, 3); // a closed page is made anew
+        CloseAllEntryForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void placedCentredBelowTheToolBar()

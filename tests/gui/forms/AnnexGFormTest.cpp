@@ -50,7 +50,7 @@ class AnnexGFormTest : public QObject {
     TFAnexoG *openMenu() { return f.openForm<TFAnexoG>("sbtnG"); }
     TFAnexoG *menu() { return Find<TFAnexoG>(f.main(), "FAnexoG"); }
 
-    template <class T> T *openPage(const char *button) { return f.openPage<T>(menu(), button); }
+    template <class T> T *openPage(const char *button, const char *name = nullptr) { return f.openPage<T>(menu(), button, name); }
 
     static void press(QWidget *form, const char *button)
     {
@@ -118,18 +118,34 @@ private slots:
         QVERIFY(!f.doc().readBool("Anexo-G", "Dados1"));
     }
 
+    // The row lists of quadro 5 offer the rows of quadro 4; Delete clears a choice, which is written as none.
+    void rowListsClearOnDelete()
+    {
+        QVERIFY(f.open());
+        openMenu();
+        auto *page = openPage<TFAnxG4>("btnMenu4e5");
+        auto *rows = Find<QComboBox>(page, "C15");
+        QCOMPARE(rows->itemText(0), QStringLiteral("05"));
+        rows->setCurrentIndex(2);
+        FocusField(rows);
+        QTest::keyClick(rows, Qt::Key_Delete);
+        QCOMPARE(rows->currentIndex(), -1);
+        press(page, "btnTerminar");
+        QCOMPARE(f.doc().readString("Anexo-G", "15"), QString());
+    }
+
     void realEstateGainShownAndRecalculated()
     {
         // Sale 100000, acquisition 50000 in 1990, expenses 4000: the gain shown is the engine's quadro 4 figure.
         QVERIFY(f.open({true, QString(), {{"Anexo-G/DR5", Day(2001, 5, 2)}, {"Anexo-G/DA5", Day(1990, 5, 2)}}}));
         openMenu();
         auto *page = openPage<TFAnxG4>("btnMenu4e5");
-        QCOMPARE(page->gainLabel()->text(), FormatEuros(0));
+        QCOMPARE(page->gainLabel()->text(), EuroText(0));
         TypeInto(Find<TNFCurrencyEdit>(page, "CVR5"), "100000");
         TypeInto(Find<TNFCurrencyEdit>(page, "CVA5"), "50000");
         TypeInto(Find<TNFCurrencyEdit>(page, "CDE5"), "4000");
         press(page, "btnRecalcular");
-        QCOMPARE(page->gainLabel()->text(), FormatEuros(CapitalGains(f.doc(), 4)));
+        QCOMPARE(page->gainLabel()->text(), EuroText(CapitalGains(f.doc(), 4)));
         QVERIFY(CapitalGains(f.doc(), 4) > 0);
         QCOMPARE(Find<TNFCurrencyEdit>(page, "CVRTQ4")->value(), 100000.0);
         // Reinvesting all of the sale value of row 05 in the year of the sale leaves no gain.
@@ -137,7 +153,7 @@ private slots:
         Find<QComboBox>(page, "C15")->setCurrentText("05");
         TypeInto(Find<TNFCurrencyEdit>(page, "C17"), "100000");
         press(page, "btnRecalcular");
-        QCOMPARE(page->gainLabel()->text(), FormatEuros(0));
+        QCOMPARE(page->gainLabel()->text(), EuroText(0));
         QCOMPARE(f.doc().readString("Anexo-G", "15"), QStringLiteral("05"));
     }
 
@@ -170,7 +186,7 @@ private slots:
         if (aggregate)
             englob->click();
         press(page, "btnRecalcular");
-        QCOMPARE(page->gainLabel()->text(), FormatEuros(shown));
+        QCOMPARE(page->gainLabel()->text(), EuroText(shown));
         QCOMPARE(CapitalGains(f.doc(), 0), inTotal);
         press(page, "btnTerminar");
         QCOMPARE(f.doc().readAmount("Anexo-G", "RealValorTotal"), 3000.0);
@@ -290,24 +306,24 @@ private slots:
     {
         QVERIFY(f.open({true, QString(), {{"AA/201_A", "30000"}, {"Anexo-G/DR30", Day(2001, 2, 1)}, {"Anexo-G/DA30", Day(1995, 2, 1)}}}));
         openMenu();
-        auto *q6 = openPage<TFAnxG6>("btnMenu6e7");
+        auto *q6 = openPage<AnnexGPage>("btnMenu6e7", "FAnxG6");
         TypeInto(Find<TNFCurrencyEdit>(q6, "CVR30"), "20000");
         TypeInto(Find<TNFCurrencyEdit>(q6, "CVA30"), "5000");
         TypeInto(Find<TNFCurrencyEdit>(q6, "CVR34"), "9000");
         TypeInto(Find<TNFCurrencyEdit>(q6, "CVA34"), "4000");
         FocusField(Find<TNFCurrencyEdit>(q6, "CVR35"));
         press(q6, "btnTerminar");
-        auto *q9 = openPage<TFAnxG9>("btnMenu9");
+        auto *q9 = openPage<AnnexGPage>("btnMenu9", "FAnxG9");
         TypeInto(Find<TNFCurrencyEdit>(q9, "C59"), "1000");
         TypeInto(Find<TNFCurrencyEdit>(q9, "C60"), "300");
         press(q9, "btnTerminar");
-        auto *q10 = openPage<TFAnxG10e11>("btnMenu10e11");
+        auto *q10 = openPage<AnnexGPage>("btnMenu10e11", "FAnxG10e11");
         Snap(q10, "anexo_g_q10");
         TypeInto(Find<TNFCurrencyEdit>(q10, "C65"), "2500");
         TypeInto(Find<TNFCurrencyEdit>(q10, "C68"), "800");
         TypeInto(Find<TNFCurrencyEdit>(q10, "C70"), "200");
         press(q10, "btnRecalcular");
-        QCOMPARE(q10->gainLabel()->text(), FormatEuros(2500 + 450));
+        QCOMPARE(q10->gainLabel()->text(), EuroText(2500 + 450));
         press(q10, "btnTerminar");
         press(menu(), "btnTerminar");
         QVERIFY(f.coverButton("sbtnG")->isChecked());

@@ -62,7 +62,10 @@ class AnnexHFormTest : public QObject {
     TFAnexoH *openMenu() { return f.openForm<TFAnexoH>("sbtnH"); }
 
     // Presses a menu button and returns the page it opened, active.
-    template <class T> T *openPage(TFAnexoH *menu, const char *button) { return f.openPage<T>(menu, button); }
+    template <class T> T *openPage(TFAnexoH *menu, const char *button, const char *name = nullptr)
+    {
+        return f.openPage<T>(menu, button, name);
+    }
 
     static void typeHolder(QComboBox *holder, const QString &text)
     {
@@ -100,7 +103,7 @@ private slots:
         QVERIFY(f.open({true, "C", {}}));
         auto *menu = openMenu();
         Snap(menu, "anexo_h_menu");
-        auto *page = openPage<TFAnxH4>(menu, "btnMenu4");
+        auto *page = openPage<QuadroPage>(menu, "btnMenu4", "FAnxH4");
         QVERIFY(!menu->isVisible());
         auto *holder = Find<QComboBox>(page, "C401Tit1");
         QCOMPARE(holder->count(), 3);
@@ -315,11 +318,11 @@ private slots:
         QCOMPARE(Find<QLineEdit>(page, "C801CatIRS")->text(), QStringLiteral("ABJ"));
         press(page, "btnTerminar");
         QVERIFY(f.doc().readBool("Anexo-H", "Dados8"));
-        auto *credit = openPage<TFAnxH9>(Find<TFAnexoH>(f.main(), "FAnexoH"), "btnMenu9");
+        auto *credit = openPage<QuadroPage>(Find<TFAnexoH>(f.main(), "FAnexoH"), "btnMenu9", "FAnxH9");
         Snap(credit, "anexo_h_q10");
         press(credit, "btnTerminar");
         QVERIFY(!f.doc().readBool("Anexo-H", "Dados9"));
-        auto *q6 = openPage<TFAnxH6>(Find<TFAnexoH>(f.main(), "FAnexoH"), "btnMenu6");
+        auto *q6 = openPage<QuadroPage>(Find<TFAnexoH>(f.main(), "FAnexoH"), "btnMenu6", "FAnxH6");
         Snap(q6, "anexo_h_q6");
         press(q6, "btnTerminar");
     }
@@ -328,7 +331,7 @@ private slots:
     {
         QVERIFY(f.open({true, "C", {{"AA/201_A", "30000"}, {"AB/201_B", "12000"}, {"Agregado/DataNasc_A", "25000"}}}));
         auto *menu = openMenu();
-        auto *q4 = openPage<TFAnxH4>(menu, "btnMenu4");
+        auto *q4 = openPage<QuadroPage>(menu, "btnMenu4", "FAnxH4");
         Find<QComboBox>(q4, "C401Tit1")->setCurrentIndex(0);
         TypeInto(Find<TNFCurrencyEdit>(q4, "C401Val1"), "5000");
         press(q4, "btnTerminar");

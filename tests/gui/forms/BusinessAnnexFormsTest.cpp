@@ -50,10 +50,11 @@ class BusinessAnnexFormsTest : public QObject {
         return form;
     }
     // Presses a quadro button of a menu form and returns the page it opened, active.
-    template <class P> P *openPage(BusinessAnnexForm *menu, int number)
+    // The page of class P (named name when given: a page that is only its tables has no class of its own).
+    template <class P> P *openPage(BusinessAnnexForm *menu, int number, const char *name = nullptr)
     {
         menu->pageButton(number)->click();
-        auto *page = f.main()->findChild<P *>();
+        auto *page = f.main()->findChild<P *>(name ? QString::fromLatin1(name) : QString());
         if (!page)
             qFatal("page %d not open", number);
         page->activateWindow();
@@ -62,9 +63,10 @@ class BusinessAnnexFormsTest : public QObject {
         return page;
     }
     // Opens a quadro page, types amounts into it (box, value) and closes it.
-    template <class P> void typeOnPage(BusinessAnnexForm *menu, int number, std::initializer_list<std::pair<const char *, const char *>> boxes)
+    template <class P>
+    void typeOnPage(BusinessAnnexForm *menu, int number, const char *name, std::initializer_list<std::pair<const char *, const char *>> boxes)
     {
-        auto *page = openPage<P>(menu, number);
+        auto *page = openPage<P>(menu, number, name);
         for (const auto &[box, value] : boxes)
             typeAndLeave(amount(page, box), value, page->endButton());
         CloseForm(page);
@@ -539,17 +541,17 @@ private slots:
     {
         QVERIFY(f.open());
         auto *b = openAnnex<TFAnexoB>("btnCatBA", 2);
-        typeOnPage<TAnexoB1Form>(b, 1, {{"C16", "20000"}});
-        typeOnPage<TAnexoB2Form>(b, 2, {{"C52", "1500"}, {"C53", "300"}});
-        typeOnPage<TAnexoB3Form>(b, 3, {{"C68", "1000"}});
+        typeOnPage<TAnexoB1Form>(b, 1, "FAnexoB1", {{"C16", "20000"}});
+        typeOnPage<BusinessQuadroPage>(b, 2, "FAnexoB2", {{"C52", "1500"}, {"C53", "300"}});
+        typeOnPage<TAnexoB3Form>(b, 3, "FAnexoB3", {{"C68", "1000"}});
         CloseForm(b);
         auto *c = openAnnex<TFAnxBCD>("btnOrgBB", 1);
-        typeOnPage<TFAnxBCD1>(c, 1, {{"C101", "8000"}});
-        typeOnPage<TFAnxBCD3>(c, 3, {{"C245", "200"}, {"C249", "400"}});
+        typeOnPage<BusinessQuadroPage>(c, 1, "FAnxBCD1", {{"C101", "8000"}});
+        typeOnPage<TFAnxBCD3>(c, 3, "FAnxBCD3", {{"C245", "200"}, {"C249", "400"}});
         CloseForm(c);
         auto *d = openAnnex<TAnexoDForm>("btnCatDA", 1);
-        typeOnPage<TAnexoD1Form>(d, 1, {{"C9", "3000"}});
-        typeOnPage<TAnexoD2Form>(d, 2, {{"C19", "250"}});
+        typeOnPage<BusinessQuadroPage>(d, 1, "AnexoD1Form", {{"C9", "3000"}});
+        typeOnPage<TAnexoD2Form>(d, 2, "AnexoD2Form", {{"C19", "250"}});
         CloseForm(d);
         doc().flush();
 

@@ -11,7 +11,7 @@
 #include "lists/ListEditor.h"
 #include "maps/MapForms.h"
 #include "reference/DepreciationRates.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "store/TableListModel.h"
 #include "text/Rounding.h"
 

@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "DialogRunner.h"
 #include "print/FormPrinting.h"
-#include "print/TFImprimir.h"
-#include "print/TFMargens.h"
+#include "print/PrintDialogs.h"
+#include "print/MarginsDialog.h"
 
 #include <QAction>
 #include <QComboBox>

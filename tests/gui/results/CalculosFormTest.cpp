@@ -8,7 +8,7 @@
 #include "report/ResultsFigures.h"
 #include "report/ResultsReport.h"
 #include "app/Settings.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "calc/TaxEngine.h"
 
 #include <QCheckBox>

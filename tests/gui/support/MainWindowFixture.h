@@ -185,18 +185,20 @@ public:
     // Presses a cover page button and returns the entry form of class T that it opened, active.
     template <class T> T *openForm(const QString &button) { return pressAndActivate<T>(coverButton(button), button); }
 
-    // Presses a menu form's button and returns the page it opened, active.
-    template <class T> T *openPage(QWidget *menu, const char *button)
+    // Presses a menu form's button and returns the page it opened, active: of class T, named name when given
+    // (a page that is only its tables has no class of its own).
+    template <class T> T *openPage(QWidget *menu, const char *button, const char *name = nullptr)
     {
-        return pressAndActivate<T>(menu->findChild<QPushButton *>(QString::fromLatin1(button)), QString::fromLatin1(button));
+        return pressAndActivate<T>(menu->findChild<QPushButton *>(QString::fromLatin1(button)), QString::fromLatin1(button),
+                                   name ? QString::fromLatin1(name) : QString());
     }
 
-    template <class T> T *pressAndActivate(QPushButton *pressed, const QString &button)
+    template <class T> T *pressAndActivate(QPushButton *pressed, const QString &button, const QString &name = QString())
     {
         if (!pressed)
             qFatal("no button %s", qPrintable(button));
         pressed->click();
-        auto *form = main_->findChild<T *>();
+        auto *form = main_->findChild<T *>(name);
         if (!form)
             qFatal("form of %s not open", qPrintable(button));
         if (!QTest::qWaitForWindowExposed(form))

@@ -1,4 +1,4 @@
-#include "TCalculosForm.h"
+#include "ResultsWindow.h"
 
 #include "store/DataModule.h"
 #include "FileDialogs.h"

@@ -1,4 +1,4 @@
-#include "TFMargens.h"
+#include "MarginsDialog.h"
 
 #include "DialogRunner.h"
 #include "FormPrinting.h"

@@ -1,8 +1,8 @@
-#include "TFImprimir.h"
+#include "PrintDialogs.h"
 
 #include "DialogRunner.h"
 #include "FormPrinting.h"
-#include "TFMargens.h"
+#include "MarginsDialog.h"
 #include "app/MessageService.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
