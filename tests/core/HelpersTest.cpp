@@ -1,5 +1,5 @@
 #include "text/Helpers.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 #include "app/MessageService.h"
 
 #include <QDir>

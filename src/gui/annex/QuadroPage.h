@@ -2,7 +2,7 @@
 
 #include "AnnexForm.h"
 #include "annex/Quadro.h"
-#include "forms/FormPage.h"
+#include "annex/EntryPage.h"
 
 #include <vector>
 

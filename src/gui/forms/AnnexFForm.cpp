@@ -8,7 +8,7 @@
 #include "annex/QuadroGrid.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

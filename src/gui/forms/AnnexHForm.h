@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnnexMenuForm.h"
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexHFields.h"
 #include "annex/QuadroPage.h"
 

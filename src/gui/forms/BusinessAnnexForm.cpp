@@ -12,7 +12,7 @@
 #include "households/CoverPage.h"
 #include "maps/MapForms.h"
 #include "store/DataModule.h"
-#include "reference/ActivityCodes.h"
+#include "store/ActivityCodes.h"
 #include "store/Table.h"
 #include "text/Helpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 
 #include <QDialog>

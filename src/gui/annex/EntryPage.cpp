@@ -1,4 +1,4 @@
-#include "FormPage.h"
+#include "EntryPage.h"
 
 #include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
