@@ -1,4 +1,6 @@
 #include "text/Helpers.h"
+#include "app/NifWarning.h"
+#include "document/IniFile.h"
 #include "document/MemTable.h"
 #include "app/MessageService.h"
 

@@ -1,4 +1,5 @@
 #include "AnnexHForm.h"
+#include "app/NifWarning.h"
 
 #include "DialogRunner.h"
 #include "KeyFilter.h"

@@ -1,4 +1,5 @@
 #include "BusinessAnnexForm.h"
+#include "app/NifWarning.h"
 
 #include "DialogRunner.h"
 

@@ -1,4 +1,5 @@
 #include "GeneralInfoForm.h"
+#include "app/NifWarning.h"
 
 #include "annex/GeneralInfoFields.h"
 #include "KeyFilter.h"
