@@ -27,7 +27,7 @@ public:
 
     QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm *menu = nullptr);
 
-    const FormPage &page() const { return page_; }
+    const EntryPage &page() const { return page_; }
     QPushButton *endButton() const { return btnTerminar_; }
     // The first box that takes typing, focused when the page has loaded.
     QWidget *firstField();
@@ -37,7 +37,7 @@ protected:
     void afterLoad() override;
 
 private:
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnTerminar_ = nullptr;
 };
 

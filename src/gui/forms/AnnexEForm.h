@@ -31,7 +31,7 @@ private:
     void aggregateToggled(bool on);
     void documentsToggled(bool on);
 
-    FormPage page_;
+    EntryPage page_;
     QCheckBox *chkEngloba_ = nullptr;
     QCheckBox *chkDocs_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;

@@ -279,7 +279,7 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
     setWindowTitle(QStringLiteral("Anexo H - Quadros 7 e 8"));
     setHidesMenu(true);
     holderChoices_ = HolderChoices(host.document());
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     page_.body->addWidget(QuadroHeading(QStringLiteral("7"), QStringLiteral("Deduções à Colecta"), page_.page));
     auto *grid = new QGridLayout;
@@ -364,7 +364,7 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
         holders_[i]->installEventFilter(this);
     }
     codeList_ = new TCodBeneficioForm(this);
-    FitFormPage(this, page_, host, 0);
+    FitEntryPage(this, page_, host, 0);
 }
 
 int TFAnxH7::lineOf(QObject *field) const
@@ -393,7 +393,7 @@ void TFAnxH7::showLines(const std::vector<BenefitLine> &lines)
     binder().setLoaded(wasLoaded);
 }
 
-void TFAnxH7::beforeLoad() { FitFormPage(this, page_, host(), placementDrop()); }
+void TFAnxH7::beforeLoad() { FitEntryPage(this, page_, host(), placementDrop()); }
 
 void TFAnxH7::afterLoad()
 {

@@ -121,7 +121,7 @@ private:
     void showLines(const std::vector<BenefitLine> &lines);
     bool consolidate(bool mayRefuse);
 
-    FormPage page_;
+    EntryPage page_;
     std::vector<QLineEdit *> codes_;
     std::vector<QComboBox *> holders_;
     std::vector<TNFCurrencyEdit *> amounts_;

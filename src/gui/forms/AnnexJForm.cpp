@@ -61,7 +61,7 @@ TFAnxJ::TFAnxJ(AnnexHost &host) : AnnexForm(host, Kind::PerSubject)
     setWindowTitle(QStringLiteral("Rendimentos Obtidos no Estrangeiro - Anexo J"));
     setTopOffset(BelowSubjectStrip);
     CountryPicker(); // read once, kept for every later Annex J form
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     page_.body->addWidget(QuadroHeading(QStringLiteral("5"), QStringLiteral("Discriminação dos Rendimentos Obtidos no Estrangeiro"),
                                         page_.page));
@@ -157,7 +157,7 @@ QToolButton *TFAnxJ::countryButton(int row) const { return findChild<QToolButton
 QComboBox *TFAnxJ::nature(int row) const { return findChild<QComboBox *>(AnnexJControl(row, "N")); }
 TNFCurrencyEdit *TFAnxJ::amount(const QString &name) const { return findChild<TNFCurrencyEdit *>(name); }
 
-void TFAnxJ::beforeLoad() { FitFormPage(this, page_, host(), BelowSubjectStrip); }
+void TFAnxJ::beforeLoad() { FitEntryPage(this, page_, host(), BelowSubjectStrip); }
 
 void TFAnxJ::afterLoad()
 {

@@ -39,7 +39,7 @@ protected:
 private:
     void checkCountry(QLineEdit *field);
 
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnTerminar_ = nullptr;
 };
 

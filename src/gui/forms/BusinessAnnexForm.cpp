@@ -179,7 +179,7 @@ BusinessAnnexForm::BusinessAnnexForm(AnnexHost &host, BusinessAnnex annex, const
 {
     setObjectName(objectName);
     setWindowTitle(title);
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
     general_ = new FieldBinder(this, host);
 
     auto *activities = new QHBoxLayout;
@@ -253,7 +253,7 @@ void BusinessAnnexForm::buildPanel()
     general_->attach();
     panel_->hide();
     quadroButtons_->hide();
-    FitFormPage(this, page_, host(), 0);
+    FitEntryPage(this, page_, host(), 0);
 }
 
 void BusinessAnnexForm::checkActivityCode(QLineEdit *edit)
@@ -373,7 +373,7 @@ void BusinessAnnexForm::chooseActivity(int activity)
     panel_->show();
     quadroButtons_->show();
     refreshButtons();
-    FitFormPage(this, page_, host(), 0);
+    FitEntryPage(this, page_, host(), 0);
 }
 
 void BusinessAnnexForm::loadGeneral()
@@ -442,7 +442,7 @@ BusinessQuadroPage::BusinessQuadroPage(AnnexHost &host, BusinessAnnexForm *menu,
 void BusinessQuadroPage::beforeLoad()
 {
     // A page that hides its menu form sits a little lower: it is fitted into what remains below.
-    FitFormPage(this, page(), host(), HiddenMenuDrop);
+    FitEntryPage(this, page(), host(), HiddenMenuDrop);
 }
 
 QWidget *BusinessQuadroPage::field(const QString &control) const { return findChild<QWidget *>(control); }

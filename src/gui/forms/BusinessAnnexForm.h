@@ -92,7 +92,7 @@ private:
     BusinessAnnex annex_;
     CodeTables codes_;
     int activity_ = 0;
-    FormPage page_;
+    EntryPage page_;
     FieldBinder *general_ = nullptr;
     QGroupBox *panel_ = nullptr;
     QGridLayout *grid_ = nullptr;

@@ -34,7 +34,7 @@ protected:
 private:
     void setNoteHighlighted(bool on);
 
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnAnosAnt_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;
     QLabel *note_ = nullptr;
