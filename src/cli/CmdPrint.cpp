@@ -9,7 +9,7 @@
 #include "document/IniFile.h"
 #include "report/AnnexBCDEFPrinters.h"
 #include "report/PrintPages.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "store/DataModule.h"
 #include "store/EnsureTable.h"
-#include "reference/DepreciationRates.h"
+#include "store/DepreciationRates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "CoverPageWidget.h"
+#include "app/NifWarning.h"
 #include "ScreenText.h"
 
 #include "text/Helpers.h"

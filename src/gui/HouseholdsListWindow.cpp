@@ -9,7 +9,7 @@
 #include "report/HouseholdListReport.h"
 #include "report/ReportRenderer.h"
 #include "PreviewPlacement.h"
-#include "MainWindow.h"
+#include "HouseholdsHost.h"
 #include "app/MessageService.h"
 #include "app/Settings.h"
 #include "store/Table.h"
@@ -67,8 +67,8 @@ struct ButtonSpec {
 
 } // namespace
 
-HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
-    : QWidget(main, Qt::Tool | Qt::FramelessWindowHint), main_(main)
+HouseholdsListWindow::HouseholdsListWindow(HouseholdsHost *main)
+    : QWidget(main->hostWindow(), Qt::Tool | Qt::FramelessWindowHint), main_(main)
 {
     setObjectName(QStringLiteral("ListaAgregados"));
     setWindowTitle(QStringLiteral("Lista de Agregados"));
@@ -217,7 +217,7 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
     connect(button(QStringLiteral("&Reconstruir")), &QPushButton::clicked, this, &HouseholdsListWindow::rebuildList);
     connect(button(QStringLiteral("&Directório")), &QPushButton::clicked, this, &HouseholdsListWindow::changeDataDirectory);
     connect(button(QStringLiteral("&Pesquisar")), &QPushButton::clicked, this, &HouseholdsListWindow::findName);
-    connect(button(QStringLiteral("&Sair")), &QPushButton::clicked, main_, &QWidget::close);
+    connect(button(QStringLiteral("&Sair")), &QPushButton::clicked, main_->hostWindow(), &QWidget::close);
 
     connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int row = Households::incrementalSearch(model_->rows(), order_, text);
@@ -227,7 +227,7 @@ HouseholdsListWindow::HouseholdsListWindow(TFMain *main)
 
     // Alt+F4 leaves the program, not only this window. (Alt+A stays the main menu's "&Agregado": a tool
     // window shares the shortcuts of its main window, so the list's opening key is the caption's Alt+C.)
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, main_, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, main_->hostWindow(), &QWidget::close);
 
     resize(620, 430);
     setAutoFillBackground(true);
@@ -255,7 +255,7 @@ QPushButton *HouseholdsListWindow::button(const QString &caption) const { return
 
 void HouseholdsListWindow::centreOnMain()
 {
-    const QRect r = main_->geometry();
+    const QRect r = main_->hostWindow()->geometry();
     move(r.center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -293,7 +293,7 @@ void HouseholdsListWindow::closeEvent(QCloseEvent *event)
     // closes this window itself when a household opens or the program ends.
     if (event->spontaneous() && !main_->isClosing()) {
         event->ignore();
-        main_->close();
+        main_->hostWindow()->close();
         return;
     }
     QWidget::closeEvent(event);
@@ -305,7 +305,7 @@ bool HouseholdsListWindow::event(QEvent *event)
         placeFirstTime();
     // Hints of the buttons go to the main window's status bar.
     if (event->type() == QEvent::StatusTip) {
-        QApplication::sendEvent(main_, event);
+        QApplication::sendEvent(main_->hostWindow(), event);
         return true;
     }
     return QWidget::event(event);

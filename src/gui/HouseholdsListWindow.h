@@ -20,14 +20,14 @@ namespace tav {
 class FileLock;
 class HouseholdsModel;
 class PressedTitleHeader;
-class TFMain;
+class HouseholdsHost;
 
 // The households list, shown over the main window while no household is open: the program's home, from
 // which households are created, edited, deleted, marked finished, printed and opened.
 class HouseholdsListWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HouseholdsListWindow(TFMain *main);
+    explicit HouseholdsListWindow(HouseholdsHost *main);
     ~HouseholdsListWindow() override;
     void centreOnMain();
 
@@ -92,7 +92,7 @@ private:
     int runDialog(QDialog &dialog);
     void paintTo(QPagedPaintDevice &device, const QVector<HouseholdRow> &rows);
 
-    TFMain *main_;
+    HouseholdsHost *main_;
     std::unique_ptr<Households> households_;
     HouseholdsModel *model_;
     QTableView *grid_;

@@ -794,7 +794,7 @@ void TFMain::calculate()
     if (resultsPresenter_)
         resultsPresenter_(engine_);
     else
-        ShowCalculationResults(this, engine_, *data_);
+        ShowCalculationResults(this, engine_, *data_, documentLabel_);
     cover_->setTaxDisplay(MakeTaxDisplay(lastResult_));
 }
 

@@ -3,6 +3,7 @@
 #include "calc/Comparison.h"
 #include "calc/TaxEngine.h"
 #include "annex/AnnexHost.h"
+#include "HouseholdsHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -25,17 +26,17 @@ class SubjectStrip;
 // The main window: a full-screen frame with the menus, the status bar ("Versao", "Estado", "Hint") and, while
 // a household is open and no entry window is, the cover page of its return. It owns the open household: its
 // row lock, the document label, the modified flag and the last calculation result.
-class TFMain : public QMainWindow, public AnnexHost {
+class TFMain : public QMainWindow, public AnnexHost, public HouseholdsHost {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
     ~TFMain() override;
 
     void setDataModule(DataModule *data);
-    DataModule *dataModule() const { return data_; }
+    DataModule *dataModule() const override { return data_; }
 
     QLabel *panel(const QString &name) const;      // "Versao", "Estado", "Hint"
-    QAction *action(const QString &caption) const; // a menu entry by its caption
+    QAction *action(const QString &caption) const override; // a menu entry by its caption
     CoverPageWidget *coverPage() const { return cover_; }
     bool isClosing() const override { return closing_; }
     bool modified() const override { return modified_; }
@@ -55,12 +56,12 @@ public:
     void showHouseholdsList();
     // What the list's window creation asks of the main window: the no-household caption, household commands
     // disabled, "&Abrir" enabled, not modified.
-    void enterNoHouseholdState();
+    void enterNoHouseholdState() override;
     // The last steps of opening a household: the list has locked the row (rowLock), set the household
     // directory and deleted a stale working copy. Chooses and opens the document (definitive or a
     // simulation), shows the cover page and takes the row lock for as long as the household stays open.
     // False when nothing was opened (the lock is then released).
-    bool openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock);
+    bool openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileLock> rowLock) override;
     // Closes the open household ("&Fechar", "Terminar", "&Abrir"): asks to save a modified one; false when
     // the user keeps it open.
     bool closeHousehold();

@@ -3,7 +3,7 @@
 
 #include "annex/AnnexFFields.h"
 #include "annex/AnnexJFields.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 #include <gtest/gtest.h>
 

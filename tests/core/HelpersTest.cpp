@@ -1,5 +1,7 @@
 #include "text/Helpers.h"
-#include "store/MemTable.h"
+#include "app/NifWarning.h"
+#include "document/IniFile.h"
+#include "document/MemTable.h"
 #include "app/MessageService.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The maps' computations, texts, the list model over a map table and the depreciation rates table.
 #include "maps/MapDefs.h"
 #include "maps/MapRules.h"
-#include "reference/DepreciationRates.h"
+#include "store/DepreciationRates.h"
 #include "store/EnsureTable.h"
 #include "store/TableDefs.h"
 #include "store/TableListModel.h"

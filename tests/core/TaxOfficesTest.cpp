@@ -3,8 +3,8 @@
 #include "store/DataModule.h"
 #include "app/MessageService.h"
 #include "store/TableDefs.h"
-#include "reference/ActivityCodes.h"
-#include "reference/TaxOffices.h"
+#include "store/ActivityCodes.h"
+#include "store/TaxOffices.h"
 
 #include <QSqlQuery>
 #include <functional>

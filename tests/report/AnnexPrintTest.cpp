@@ -8,7 +8,7 @@
 #include "report/AnnexBCDEFPrinters.h"
 #include "report/AnnexPageHeader.h"
 #include "report/PrintPages.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 #include "store/Table.h"
 #include "store/TableDefs.h"
 

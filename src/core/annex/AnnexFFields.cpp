@@ -2,7 +2,7 @@
 
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 #include "text/Rounding.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "AnnexCounts.h"
 #include "Quadro.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,6 @@
 #include "document/DocumentConversion.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
-#include "households/Simulations.h"
 #include "text/Money.h"
 
 #include <QDir>

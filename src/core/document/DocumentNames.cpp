@@ -1,7 +1,11 @@
 #include "DocumentNames.h"
 
+#include "CasePath.h"
 #include "DocumentValues.h"
 #include "IniFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 namespace tav {
 
@@ -40,5 +44,25 @@ int CountAscendants(const Document &document)
 
 int AscendantsCount(const IniFile &document) { return CountAscendants(document); }
 int AscendantsCount(const DocumentValues &document) { return CountAscendants(document); }
+
+QStringList ListSimulations(const QString &householdDir)
+{
+    QStringList names;
+    for (const QString &file : ListFilesNoCase(householdDir, QStringLiteral("*.SMU")))
+        names << QFileInfo(file).completeBaseName();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QString DefinitiveTargetName(const QString &year)
+{
+    return year == QLatin1String("2001") ? QStringLiteral("Definitivo") : QStringLiteral("Ano ") + year;
+}
+
+QString DefinitiveTargetFile(const QString &year)
+{
+    return year == QLatin1String("2001") ? QStringLiteral("Definitivo.IRS") : DefinitiveTargetName(year) + QStringLiteral(".SMU");
+}
 
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace tav {
 
@@ -58,5 +59,12 @@ QString Over80DisabilityKey(QChar letter); // "Def80" + letter: a disability abo
 
 // The ascendants of the household: the ascendants' taxpayer numbers given (at most four).
 int AscendantsCount(const IniFile &document);
+
+// The simulations of a household directory: the "*.SMU" files without their extension, alphabetical.
+QStringList ListSimulations(const QString &householdDir);
+
+// The file a definitive save writes: "Definitivo.IRS" for 2001, the simulation "Ano <year>.SMU" otherwise.
+QString DefinitiveTargetFile(const QString &year);
+QString DefinitiveTargetName(const QString &year); // "Definitivo" or "Ano <year>"
 
 } // namespace tav

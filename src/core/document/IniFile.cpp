@@ -190,6 +190,12 @@ bool ParseFloat(const QString &text, double *value)
     return ReadNumberText(text, value) == NumberText::Number;
 }
 
+double FloatOr(const QString &text, double def)
+{
+    double v;
+    return ParseFloat(text, &v) ? v : def;
+}
+
 QString TooLargeText()
 {
     return QStringLiteral("o ficheiro é demasiado grande para uma declaração (máximo de %1 MB).")

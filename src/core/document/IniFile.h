@@ -138,6 +138,7 @@ QString TooManyEntriesText();
 // Encodings shared with the other text files of the program.
 QString FormatFloat(double value);                       // 15 significant digits, decimal comma
 bool ParseFloat(const QString &text, double *value);     // decimal comma; false when the text is not a number
+double FloatOr(const QString &text, double def);         // ParseFloat, or def when the text is not a number
 bool ParseInteger(const QString &text, int *value);      // decimal, "0x"/"$" hexadecimal
 QString DecodeWindows1252(const QByteArray &bytes);
 QByteArray EncodeWindows1252(const QString &text);       // characters outside the code page become '?'

@@ -17,16 +17,6 @@ bool SimulationCharAllowed(QChar c)
     return !refused.contains(c) && c.isPrint();
 }
 
-QStringList ListSimulations(const QString &householdDir)
-{
-    QStringList names;
-    for (const QString &file : ListFilesNoCase(householdDir, QStringLiteral("*.SMU")))
-        names << QFileInfo(file).completeBaseName();
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return names;
-}
-
 bool PreferSaveAsSimulation(const IniFile &document, const QString &label)
 {
     return document.readBool(section::Household, QStringLiteral("DecSubst"))
@@ -40,16 +30,6 @@ QString NewSimulationSuggestion(const IniFile &document, const QString &label)
     if (label == QLatin1String("Definitivo"))
         return QString();
     return label;
-}
-
-QString DefinitiveTargetName(const QString &year)
-{
-    return year == QLatin1String("2001") ? QStringLiteral("Definitivo") : QStringLiteral("Ano ") + year;
-}
-
-QString DefinitiveTargetFile(const QString &year)
-{
-    return year == QLatin1String("2001") ? QStringLiteral("Definitivo.IRS") : DefinitiveTargetName(year) + QStringLiteral(".SMU");
 }
 
 bool DocumentSaver::fileExists(const QString &fileName) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentNames.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,17 +16,12 @@ class IniFile;
 inline constexpr int SimulationNameMaxLength = 20;
 bool SimulationCharAllowed(QChar c);
 
-// The simulations of a household directory: the "*.SMU" files without their extension, alphabetical.
-QStringList ListSimulations(const QString &householdDir);
 
 // The save dialog preselects "Gravar como Simulação" for a replacement return or a document other than
 // the definitive one.
 bool PreferSaveAsSimulation(const IniFile &document, const QString &label);
 // The name a new simulation is offered under.
 QString NewSimulationSuggestion(const IniFile &document, const QString &label);
-// The file a definitive save writes: "Definitivo.IRS" for 2001, the simulation "Ano <year>.SMU" otherwise.
-QString DefinitiveTargetFile(const QString &year);
-QString DefinitiveTargetName(const QString &year); // "Definitivo" or "Ano <year>"
 
 // The file steps of every save. Each save leaves the saved document open under its new label; the working
 // copy is deleted afterwards when deleteAfterSave is set (the household or the program is closing).

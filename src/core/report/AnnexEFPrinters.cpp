@@ -7,7 +7,7 @@
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
 #include "store/DataModule.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 #include "store/TableDefs.h"
 #include "text/Helpers.h"
 #include "text/Rounding.h"

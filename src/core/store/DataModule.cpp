@@ -7,9 +7,9 @@
 #include "app/MessageService.h"
 #include "document/SafeFile.h"
 #include "TableDefs.h"
-#include "reference/ActivityCodes.h"
-#include "reference/DepreciationRates.h"
-#include "reference/TaxOffices.h"
+#include "store/ActivityCodes.h"
+#include "store/DepreciationRates.h"
+#include "store/TaxOffices.h"
 #include "document/DocumentNames.h"
 
 #include <QDate>

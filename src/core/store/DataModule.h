@@ -2,7 +2,7 @@
 
 #include "document/DocumentConversion.h"
 #include "document/IniFile.h"
-#include "MemTable.h"
+#include "document/MemTable.h"
 #include "Table.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileLock.h"
+#include "document/FieldDef.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -44,15 +45,6 @@ public:
 
 private:
     QString message_;
-};
-
-enum class FieldType { Text, Integer, Float, Boolean, AutoInc, Date, Currency };
-
-struct FieldDef {
-    QString name;
-    FieldType type = FieldType::Text;
-    int size = 0;            // text fields
-    bool required = false;
 };
 
 struct IndexDef {

@@ -1,7 +1,5 @@
 #include "Helpers.h"
 
-#include "document/IniFile.h"
-#include "app/MessageService.h"
 #include "Rounding.h"
 
 #include <QDir>
@@ -21,16 +19,6 @@ bool NifValid(const QString &nif)
     const int r = ((s % 11) + 11) % 11;
     const int c9 = nif[8].unicode();
     return (c9 == '0' && (r == 0 || r == 1)) || c9 == 48 + 11 - r;
-}
-
-bool CheckNif(const QString &nif, bool warn)
-{
-    if (nif.isEmpty())
-        return true;
-    const bool valid = NifValid(nif);
-    if (!valid && warn)
-        Tell(QStringLiteral("\rNº de Contribuinte possivelmente inválido."), MessageKind::Warning);
-    return valid;
 }
 
 bool NibValid(const QString &nib)
@@ -113,12 +101,6 @@ bool IsBlank(const QString &text)
         if (c.unicode() > 32)
             return false;
     return true;
-}
-
-double FloatOr(const QString &text, double def)
-{
-    double v;
-    return ParseFloat(text, &v) ? v : def;
 }
 
 QString PadLeft(const QString &text, int width, QChar c)

@@ -8,8 +8,6 @@ namespace tav {
 
 // Taxpayer number (NIF): nine characters with a check digit (weights 9..2, modulo 11).
 bool NifValid(const QString &nif);
-// True for an empty text; otherwise NifValid. When invalid and warn is set, warns (advisory only).
-bool CheckNif(const QString &nif, bool warn);
 // Bank account number (NIB): 21 characters, the last two a check of the first 19 (modulo 97).
 bool NibValid(const QString &nib);
 
@@ -21,7 +19,6 @@ QString MonthText(const QDate &date);
 QString YearText(const QDate &date);
 bool IsDate(const QString &text);       // DD-MM-YYYY or DD/MM/YYYY
 bool IsBlank(const QString &text);      // only characters of code 32 or less
-double FloatOr(const QString &text, double def);
 QString PadLeft(const QString &text, int width, QChar c);
 QString PadRight(const QString &text, int width, QChar c);
 QString Repeat(int count, QChar c);

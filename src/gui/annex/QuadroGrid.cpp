@@ -3,7 +3,7 @@
 #include "CurrencyEdit.h"
 #include "DateEdit.h"
 #include "ScreenText.h"
-#include "forms/FormPage.h"
+#include "annex/EntryPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

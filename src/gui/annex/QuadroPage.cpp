@@ -13,7 +13,7 @@ QuadroPage::QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm 
     setObjectName(definition.objectName);
     setWindowTitle(definition.title);
     setHidesMenu(definition.hidesMenu);
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     int firstSumGroup = 1;
     for (const Quadro &quadro : definition.quadros) {
@@ -34,7 +34,7 @@ QuadroPage::QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm 
 
     // Binding now makes a table that names a missing box fail while the page is built.
     binder().attach();
-    FitFormPage(this, page_, host, 0);
+    FitEntryPage(this, page_, host, 0);
 }
 
 QWidget *QuadroPage::firstField()
@@ -47,7 +47,7 @@ QWidget *QuadroPage::firstField()
     return nullptr;
 }
 
-void QuadroPage::beforeLoad() { FitFormPage(this, page_, host(), placementDrop()); }
+void QuadroPage::beforeLoad() { FitEntryPage(this, page_, host(), placementDrop()); }
 
 void QuadroPage::afterLoad()
 {

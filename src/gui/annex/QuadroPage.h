@@ -2,7 +2,7 @@
 
 #include "AnnexForm.h"
 #include "annex/Quadro.h"
-#include "forms/FormPage.h"
+#include "annex/EntryPage.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
 
     QuadroPage(AnnexHost &host, const Definition &definition, AnnexForm *menu = nullptr);
 
-    const FormPage &page() const { return page_; }
+    const EntryPage &page() const { return page_; }
     QPushButton *endButton() const { return btnTerminar_; }
     // The first box that takes typing, focused when the page has loaded.
     QWidget *firstField();
@@ -39,7 +39,7 @@ protected:
     void afterLoad() override;
 
 private:
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnTerminar_ = nullptr;
 };
 

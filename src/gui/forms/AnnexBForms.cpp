@@ -3,7 +3,7 @@
 #include "annex/CurrencyEdit.h"
 #include "app/MessageService.h"
 #include "document/IniFile.h"
-#include "reference/ActivityCodes.h"
+#include "store/ActivityCodes.h"
 
 #include <QCheckBox>
 #include <QCompleter>

@@ -29,7 +29,7 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
 {
     setObjectName(QStringLiteral("FAnexoE"));
     setWindowTitle(QStringLiteral("Anexo E - Rendimentos de Capitais"));
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     const Quadro income = AnnexEIncomeQuadro();
     const Quadro deductions = AnnexEDeductionsQuadro();
@@ -115,7 +115,7 @@ void TFAnexoE::documentsToggled(bool on)
 
 void TFAnexoE::beforeLoad()
 {
-    FitFormPage(this, page_, host(), 0);
+    FitEntryPage(this, page_, host(), 0);
     // At most 670 pixels wide; the sideways scroll bar only when the client area is narrower.
     resize(std::min(width(), MaxWidth), height());
 }

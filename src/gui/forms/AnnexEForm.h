@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 
 class QCheckBox;
@@ -31,7 +31,7 @@ private:
     void aggregateToggled(bool on);
     void documentsToggled(bool on);
 
-    FormPage page_;
+    EntryPage page_;
     QCheckBox *chkEngloba_ = nullptr;
     QCheckBox *chkDocs_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;

@@ -8,7 +8,7 @@
 #include "annex/QuadroGrid.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +55,7 @@ TFAnexoF::TFAnexoF(AnnexHost &host, MemTable &properties) : AnnexForm(host, Kind
 {
     setObjectName(QStringLiteral("FAnexoF"));
     setWindowTitle(QStringLiteral("Anexo F - Rendimentos Prediais"));
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
     page_.body->addWidget(buildList(page_.page));
     lowerPanel_ = buildLowerPanel(page_.page);
     page_.body->addWidget(lowerPanel_);
@@ -84,7 +84,7 @@ TFAnexoF::TFAnexoF(AnnexHost &host, MemTable &properties) : AnnexForm(host, Kind
         w->installEventFilter(this);
     }
     refreshButtons();
-    FitFormPage(this, page_, host, 0);
+    FitEntryPage(this, page_, host, 0);
 }
 
 QWidget *TFAnexoF::buildList(QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 #include "annex/AnnexFFields.h"
 
@@ -79,7 +79,7 @@ private:
     void focusRepFin();
     void markModified();
 
-    FormPage page_;
+    EntryPage page_;
     MemTable &properties_;
     RowState state_ = RowState::Browsing;
     int current_ = -1;

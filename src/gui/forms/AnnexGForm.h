@@ -2,7 +2,7 @@
 
 #include "AnnexMenuForm.h"
 #include "annex/QuadroPage.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 
 #include <QDialog>
 

@@ -1,4 +1,5 @@
 #include "AnnexHForm.h"
+#include "app/NifWarning.h"
 
 #include "DialogRunner.h"
 #include "KeyFilter.h"
@@ -248,7 +249,7 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
     setObjectName(QStringLiteral("FAnxH7"));
     setWindowTitle(QStringLiteral("Anexo H - Quadros 7 e 8"));
     setHidesMenu(true);
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     const LineTable lines = AnnexHDeductionsTable(host.document());
     page_.body->addWidget(BuildLineTable(lines, page_.page, [this](int line, int) { pickCode(line); }));
@@ -274,7 +275,7 @@ TFAnxH7::TFAnxH7(AnnexHost &host, AnnexForm *menu) : AnnexForm(host, Kind::Quadr
         holders_[i]->installEventFilter(this);
     }
     codeList_ = new TCodBeneficioForm(this);
-    FitFormPage(this, page_, host, 0);
+    FitEntryPage(this, page_, host, 0);
 }
 
 int TFAnxH7::lineOf(QObject *field) const
@@ -303,7 +304,7 @@ void TFAnxH7::showLines(const std::vector<BenefitLine> &lines)
     binder().setLoaded(wasLoaded);
 }
 
-void TFAnxH7::beforeLoad() { FitFormPage(this, page_, host(), placementDrop()); }
+void TFAnxH7::beforeLoad() { FitEntryPage(this, page_, host(), placementDrop()); }
 
 void TFAnxH7::afterLoad() { codes_[0]->setFocus(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnnexMenuForm.h"
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexHFields.h"
 #include "annex/QuadroPage.h"
 
@@ -103,7 +103,7 @@ private:
     void showLines(const std::vector<BenefitLine> &lines);
     bool consolidate(bool mayRefuse);
 
-    FormPage page_;
+    EntryPage page_;
     std::vector<QLineEdit *> codes_;
     std::vector<QComboBox *> holders_;
     std::vector<TNFCurrencyEdit *> amounts_;

@@ -27,7 +27,7 @@ TFAnxJ::TFAnxJ(AnnexHost &host) : AnnexForm(host, Kind::PerSubject)
     setWindowTitle(QStringLiteral("Rendimentos Obtidos no Estrangeiro - Anexo J"));
     setTopOffset(BelowSubjectStrip);
     CountryPicker(); // read once, kept for every later Annex J form
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
 
     const LineTable table = AnnexJTable(subject());
     page_.body->addWidget(BuildLineTable(table, page_.page, [this](int line, int) { pickCountry(country(AnnexJFirstRow + line)); }));
@@ -49,7 +49,7 @@ QToolButton *TFAnxJ::countryButton(int row) const { return findChild<QToolButton
 QComboBox *TFAnxJ::nature(int row) const { return findChild<QComboBox *>(AnnexJControl(row, "N")); }
 TNFCurrencyEdit *TFAnxJ::amount(const QString &name) const { return findChild<TNFCurrencyEdit *>(name); }
 
-void TFAnxJ::beforeLoad() { FitFormPage(this, page_, host(), BelowSubjectStrip); }
+void TFAnxJ::beforeLoad() { FitEntryPage(this, page_, host(), BelowSubjectStrip); }
 
 void TFAnxJ::afterLoad() { entity(AnnexJFirstRow)->setFocus(); }
 

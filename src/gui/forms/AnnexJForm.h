@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 
 class QComboBox;
@@ -38,7 +38,7 @@ protected:
 private:
     void checkCountry(QLineEdit *field);
 
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnTerminar_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "AnnexMenuForm.h"
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/QuadroGrid.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,5 @@
 #include "BusinessAnnexForm.h"
+#include "app/NifWarning.h"
 
 #include "DialogRunner.h"
 
@@ -12,7 +13,7 @@
 #include "households/CoverPage.h"
 #include "maps/MapForms.h"
 #include "store/DataModule.h"
-#include "reference/ActivityCodes.h"
+#include "store/ActivityCodes.h"
 #include "store/Table.h"
 #include "text/Helpers.h"
 
@@ -190,7 +191,7 @@ BusinessAnnexForm::BusinessAnnexForm(AnnexHost &host, BusinessAnnex annex, const
 {
     setObjectName(objectName);
     setWindowTitle(title);
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
     general_ = new FieldBinder(this, host);
 
     auto *activities = new QHBoxLayout;
@@ -257,7 +258,7 @@ void BusinessAnnexForm::buildPanel()
     general_->attach();
     panel_->hide();
     quadroButtons_->hide();
-    FitFormPage(this, page_, host(), 0);
+    FitEntryPage(this, page_, host(), 0);
 }
 
 void BusinessAnnexForm::checkActivityCode(QLineEdit *edit)
@@ -388,7 +389,7 @@ void BusinessAnnexForm::chooseActivity(int activity)
     panel_->show();
     quadroButtons_->show();
     refreshButtons();
-    FitFormPage(this, page_, host(), 0);
+    FitEntryPage(this, page_, host(), 0);
 }
 
 void BusinessAnnexForm::loadGeneral()
@@ -444,7 +445,7 @@ BusinessQuadroPage::BusinessQuadroPage(AnnexHost &host, BusinessAnnexForm *menu,
 void BusinessQuadroPage::beforeLoad()
 {
     // A page that hides its menu form sits a little lower: it is fitted into what remains below.
-    FitFormPage(this, page(), host(), HiddenMenuDrop);
+    FitEntryPage(this, page(), host(), HiddenMenuDrop);
 }
 
 QWidget *BusinessQuadroPage::field(const QString &control) const { return findChild<QWidget *>(control); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 #include "annex/BusinessAnnexFields.h"
 #include "annex/QuadroPage.h"
@@ -96,7 +96,7 @@ private:
     BusinessAnnex annex_;
     CodeTables codes_;
     int activity_ = 0;
-    FormPage page_;
+    EntryPage page_;
     FieldBinder *general_ = nullptr;
     QGroupBox *panel_ = nullptr;
     QGridLayout *grid_ = nullptr;

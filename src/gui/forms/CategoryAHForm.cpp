@@ -21,7 +21,7 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
     setObjectName(QStringLiteral("FCatAH"));
     setWindowTitle(QStringLiteral("Rendimentos das Categorias A e H"));
 
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
     QVBoxLayout *layout = page_.body;
     const Quadro quadro = CategoryAHQuadro();
     layout->addWidget(BuildQuadroGrid(quadro, QChar(), page_.page));
@@ -51,10 +51,10 @@ TFCatAH::TFCatAH(AnnexHost &host) : AnnexForm(host, Kind::Main)
 
 
     binder().attach();
-    FitFormPage(this, page_, host, 0);
+    FitEntryPage(this, page_, host, 0);
 }
 
-void TFCatAH::beforeLoad() { FitFormPage(this, page_, host(), 0); }
+void TFCatAH::beforeLoad() { FitEntryPage(this, page_, host(), 0); }
 
 TNFCurrencyEdit *TFCatAH::amount(const QString &name) const { return findChild<TNFCurrencyEdit *>(name); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 
 #include <functional>
@@ -34,7 +34,7 @@ protected:
 private:
     void setNoteHighlighted(bool on);
 
-    FormPage page_;
+    EntryPage page_;
     QPushButton *btnAnosAnt_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;
     QLabel *note_ = nullptr;

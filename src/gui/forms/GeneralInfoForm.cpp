@@ -1,4 +1,5 @@
 #include "GeneralInfoForm.h"
+#include "app/NifWarning.h"
 
 #include "annex/GeneralInfoFields.h"
 #include "KeyFilter.h"
@@ -169,7 +170,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setTopOffset(27);
 
-    page_ = MakeFormPage(this);
+    page_ = MakeEntryPage(this);
     QVBoxLayout *main = page_.body;
     main->setSpacing(6);
 
@@ -352,10 +353,10 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     binder().setSubjectColumns(false);
     binder().decorate(postalMasked_);
     connect(&binder(), &FieldBinder::fieldChanged, this, [this] { changed_ = true; });
-    FitFormPage(this, page_, host, 27);
+    FitEntryPage(this, page_, host, 27);
 }
 
-void TFAgregInfoGeral::beforeLoad() { FitFormPage(this, page_, host(), 27); }
+void TFAgregInfoGeral::beforeLoad() { FitEntryPage(this, page_, host(), 27); }
 
 QLineEdit *TFAgregInfoGeral::edit(const char *name) const { return findChild<QLineEdit *>(QString::fromLatin1(name)); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "annex/AnnexForm.h"
 
 #include <QDialog>
@@ -68,7 +68,7 @@ private:
     QString representativeName(const QString &nif) const;
     void focusLater(QWidget *w);
 
-    FormPage page_;
+    EntryPage page_;
     Table *offices_;
     Table *representatives_;
     QLabel *lblNaoExiste_ = nullptr;

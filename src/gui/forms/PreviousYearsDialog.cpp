@@ -7,7 +7,7 @@
 #include "annex/CurrencyEdit.h"
 #include "annex/DateEdit.h"
 #include "annex/FieldBinder.h"
-#include "FormPage.h"
+#include "annex/EntryPage.h"
 #include "ScreenFit.h"
 #include "document/IniFile.h"
 

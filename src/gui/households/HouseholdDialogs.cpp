@@ -1,4 +1,5 @@
 #include "HouseholdDialogs.h"
+#include "app/NifWarning.h"
 
 #include "text/Helpers.h"
 #include "app/MessageService.h"

@@ -11,7 +11,7 @@
 #include "households/CoverPage.h"
 #include "lists/ListEditor.h"
 #include "maps/MapRules.h"
-#include "reference/DepreciationRates.h"
+#include "store/DepreciationRates.h"
 #include "report/MapReport.h"
 #include "report/ReportRenderer.h"
 #include "results/ResultsWindow.h"

@@ -3,7 +3,6 @@
 #include "store/DataModule.h"
 #include "FileDialogs.h"
 #include "document/IniFile.h"
-#include "MainWindow.h"
 #include "app/MessageService.h"
 #include "PreviewPlacement.h"
 #include "report/ReportRenderer.h"
@@ -434,11 +433,9 @@ ResultsScreenRunner &CalculationResultsRunner()
     return runner;
 }
 
-void ShowCalculationResults(QWidget *mainWindow, const TaxEngine &engine, DataModule &data)
+void ShowCalculationResults(QWidget *mainWindow, const TaxEngine &engine, DataModule &data, const QString &documentLabel)
 {
-    QString name;
-    if (auto *main = qobject_cast<TFMain *>(mainWindow))
-        name = main->documentLabel();
+    QString name = documentLabel;
     if (name.isEmpty())
         name = DataModule::documentTableBase(data.documentFileName());
     TCalculosForm *form = mainWindow ? mainWindow->findChild<TCalculosForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

@@ -116,7 +116,9 @@ using ResultsScreenRunner = std::function<void(TCalculosForm &)>;
 ResultsScreenRunner &CalculationResultsRunner();
 
 // The main window's "Cálculo" after RunCalculation(false): fills the results screen (one per main window,
-// reused) from the engine's last run and the open document, and shows it modally.
-void ShowCalculationResults(QWidget *mainWindow, const TaxEngine &engine, DataModule &data);
+// reused) from the engine's last run and the open document, and shows it modally. The reports are titled with
+// documentLabel, the open return's label; without one, with the document's file name.
+void ShowCalculationResults(QWidget *mainWindow, const TaxEngine &engine, DataModule &data,
+                            const QString &documentLabel);
 
 } // namespace tav

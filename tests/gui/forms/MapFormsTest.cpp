@@ -10,7 +10,7 @@
 #include "forms/ReturnForms.h"
 #include "lists/ListEditor.h"
 #include "maps/MapForms.h"
-#include "reference/DepreciationRates.h"
+#include "store/DepreciationRates.h"
 #include "results/ResultsWindow.h"
 #include "store/TableListModel.h"
 #include "text/Rounding.h"

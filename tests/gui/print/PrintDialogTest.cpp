@@ -9,7 +9,7 @@
 #include "print/PrintDialogs.h"
 #include "print/MarginsDialog.h"
 #include "report/PrinterMargins.h"
-#include "store/MemTable.h"
+#include "document/MemTable.h"
 #include "store/Table.h"
 #include "store/TableDefs.h"
 

@@ -333,8 +333,8 @@ private slots:
             QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnTerminar")), Qt::LeftButton);
             QVERIFY(!form.isVisible());
         };
-        ShowCalculationResults(&mainWindow, run.engine, data);
-        ShowCalculationResults(&mainWindow, run.engine, data);
+        ShowCalculationResults(&mainWindow, run.engine, data, QString());
+        ShowCalculationResults(&mainWindow, run.engine, data, QString());
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], shown[1]);
         QCOMPARE(shown[0]->parentWidget(), &mainWindow);

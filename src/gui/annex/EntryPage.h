@@ -12,20 +12,20 @@ class AnnexHost;
 
 // The body of an entry form in a scroll area, so that a form larger than the main window's client area (a small
 // screen) scrolls instead of being cut; the button row stays below it, always in sight.
-struct FormPage {
+struct EntryPage {
     QScrollArea *scroll = nullptr;
     QWidget *page = nullptr;
     QVBoxLayout *body = nullptr;    // the page's layout
     QBoxLayout *buttons = nullptr;  // the row below the page
 };
-FormPage MakeFormPage(QWidget *form);
+EntryPage MakeEntryPage(QWidget *form);
 // The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
-void FitFormPage(QWidget *form, const FormPage &page, const AnnexHost &host, int topOffset);
+void FitEntryPage(QWidget *form, const EntryPage &page, const AnnexHost &host, int topOffset);
 // "&Terminar", the end button of every entry form: it takes the focus (so the field being typed is committed)
 // and closes the form, an entry form only when it may finish (AnnexForm::mayFinish).
 QPushButton *MakeFinishButton(QWidget *form);
 // The same at the end of the page's button row.
-QPushButton *AddFinishButton(QWidget *form, const FormPage &page);
+QPushButton *AddFinishButton(QWidget *form, const EntryPage &page);
 
 // The subjects' columns of a form, as wide as they need: when the form is narrower they scroll sideways (never
 // up and down) while the row captions beside them stay in place. Room for the scroll bar is kept below the

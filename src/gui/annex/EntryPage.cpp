@@ -1,4 +1,4 @@
-#include "FormPage.h"
+#include "EntryPage.h"
 
 #include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
@@ -15,9 +15,9 @@
 
 namespace tav {
 
-FormPage MakeFormPage(QWidget *form)
+EntryPage MakeEntryPage(QWidget *form)
 {
-    FormPage p;
+    EntryPage p;
     auto *outer = new QVBoxLayout(form);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -60,7 +60,7 @@ public:
 
 QScrollArea *MakeColumnsScroll(QWidget *columns, QWidget *parent) { return new ColumnsScroll(columns, parent); }
 
-void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int topOffset)
+void FitEntryPage(QWidget *form, const EntryPage &p, const AnnexHost &host, int topOffset)
 {
     const QSize page = p.page->sizeHint();
     const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -95,7 +95,7 @@ void FitFormPage(QWidget *form, const FormPage &p, const AnnexHost &host, int to
     form->resize(width, height);
 }
 
-QPushButton *AddFinishButton(QWidget *form, const FormPage &page)
+QPushButton *AddFinishButton(QWidget *form, const EntryPage &page)
 {
     QPushButton *button = MakeFinishButton(form);
     page.buttons->addStretch();

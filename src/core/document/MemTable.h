@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Table.h"
+#include "FieldDef.h"
 
 #include <QVariant>
 #include <QVector>
