@@ -238,6 +238,10 @@ QStringList HiddenFields(QWidget &window)
             if (auto *area = qobject_cast<QScrollArea *>(p))
                 ScrollToWhole(*area, *field);
         QCoreApplication::processEvents();
+        // A form may send the focus on at once (G quadro 8 skips the rows after an empty one): the field it went
+        // to is the one judged, in its own turn.
+        if (QWidget *now = window.focusWidget(); now && now != field)
+            continue;
         const QRect global(field->mapToGlobal(QPoint(0, 0)), field->size());
         if (field->visibleRegion().boundingRect() != field->rect() || !screen.contains(global))
             problems << QStringLiteral("%1: field %2 cannot be seen (%3 of %4x%5 in sight)")

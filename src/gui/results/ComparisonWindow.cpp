@@ -1,6 +1,6 @@
 #include "ComparisonWindow.h"
 
-#include "TCalculosForm.h"
+#include "ResultsWindow.h"
 #include "document/IniFile.h"
 #include "report/ComparisonReport.h"
 #include "text/Money.h"

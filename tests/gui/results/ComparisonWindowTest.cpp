@@ -6,7 +6,7 @@
 #include "document/IniFile.h"
 #include "report/ReportDocument.h"
 #include "results/ComparisonWindow.h"
-#include "results/TCalculosForm.h"
+#include "results/ResultsWindow.h"
 #include "text/Money.h"
 
 #include <QDir>
