@@ -224,6 +224,9 @@ QStringList HiddenFields(QWidget &window)
 {
     QStringList problems;
     const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+    // Under a window manager a form still being placed may be resized yet: it is judged where it settles.
+    if (UnderWindowManager())
+        QTest::qWaitFor([&window] { return Placed(window); }, 30000);
     const QRect screen = window.screen()->availableGeometry();
     // A page scrolls up and down; only the subjects' columns of a form scroll sideways.
     if (auto *page = window.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
