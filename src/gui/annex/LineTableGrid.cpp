@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -18,23 +17,6 @@
 namespace tav {
 
 namespace {
-
-// Delete or Backspace in a list leaves the line without a choice.
-class ClearsOnDelete : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-                static_cast<QComboBox *>(watched)->setCurrentIndex(-1);
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 QLabel *BoldLabel(const QString &text, QWidget *parent)
 {
@@ -46,7 +28,7 @@ QLabel *BoldLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-QWidget *MakeEditor(const LineColumn &column, const QString &name, QWidget *parent, QObject *clears)
+QWidget *MakeEditor(const LineColumn &column, const QString &name, QWidget *parent)
 {
     QWidget *editor = nullptr;
     switch (column.kind) {
@@ -80,8 +62,9 @@ QWidget *MakeEditor(const LineColumn &column, const QString &name, QWidget *pare
             list->view()->setMinimumWidth(column.listWidth);
             list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         }
+        // Delete or Backspace in the list leaves the line without a choice.
         if (column.clearOnDelete)
-            list->installEventFilter(clears);
+            ClearChoiceOnDelete(list, true);
         editor = list;
         break;
     }
@@ -116,8 +99,6 @@ QWidget *BuildLineTable(const LineTable &table, QWidget *parent, const LinePicke
         intro->setWordWrap(true);
         layout->addWidget(intro);
     }
-    auto *clears = new ClearsOnDelete(box);
-
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("linhas"));
     grid->setHorizontalSpacing(4);
@@ -174,7 +155,7 @@ QWidget *BuildLineTable(const LineTable &table, QWidget *parent, const LinePicke
             grid->addWidget(new QLabel(l.caption, box), row, labelColumn + 1);
         for (int c = 0; c < columnCount; ++c) {
             const LineColumn &column = table.columns[c];
-            QWidget *editor = MakeEditor(column, LineControl(table, line, c), box, clears);
+            QWidget *editor = MakeEditor(column, LineControl(table, line, c), box);
             QWidget *cell = editor;
             if (!column.pickControl.isEmpty()) {
                 // The code's list button sits against its box and never takes the focus.
