@@ -41,7 +41,23 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 namespace tav {
+
+namespace {
+// Opens a household's chosen return. A document that cannot be opened is told and leaves none open.
+std::optional<ConversionResult> OpenChosenDocument(DataModule &data, const QString &fileName)
+{
+    try {
+        return data.openDocument(fileName);
+    } catch (const std::exception &e) {
+        Tell(QStringLiteral("\r") + QString::fromLocal8Bit(e.what()), MessageKind::Error);
+        data.closeDocument();
+        return std::nullopt;
+    }
+}
+} // namespace
 
 // The strip shown above the per-subject annex windows: who and which annex.
 class SubjectStrip : public QFrame {
@@ -454,14 +470,10 @@ bool TFMain::openHousehold(const QString &nif, bool isNew, std::unique_ptr<FileL
     } else {
         return false;
     }
-    ConversionResult conversion;
-    try {
-        conversion = data_->openDocument(choice.fileName);
-    } catch (const std::exception &e) {
-        Tell(QStringLiteral("\r") + QString::fromLocal8Bit(e.what()), MessageKind::Error);
-        data_->closeDocument();
+    const std::optional<ConversionResult> opened = OpenChosenDocument(*data_, choice.fileName);
+    if (!opened)
         return false;
-    }
+    const ConversionResult &conversion = *opened;
     nifA_ = nif;
     nameA_.clear();
     if (auto row = data_->households().findFirst(QStringLiteral("Num_Cont"), nif))
@@ -529,13 +541,9 @@ bool TFMain::openReturn(const QString &name, const QString &fileName)
     const DocumentChoice choice = name == DefinitiveTargetName(QStringLiteral("2001"))
                                       ? DocumentChoice{name, name, fileName}
                                       : DocumentChoice{name, SimulationTitle(name), fileName};
-    ConversionResult conversion;
-    try {
-        conversion = data_->openDocument(choice.fileName);
-    } catch (const std::exception &e) {
-        Tell(QStringLiteral("\r") + QString::fromLocal8Bit(e.what()), MessageKind::Error);
+    const std::optional<ConversionResult> opened = OpenChosenDocument(*data_, choice.fileName);
+    if (!opened) {
         // Nothing is open any more: the household is closed as by "Fechar".
-        data_->closeDocument();
         data_->deleteWorkingCopy();
         rowLock_.reset();
         householdOpen_ = false;
@@ -544,11 +552,11 @@ bool TFMain::openReturn(const QString &name, const QString &fileName)
         return false;
     }
     documentLabel_ = choice.label;
-    conversionNotice_ = conversion.isolatedActMoved;
+    conversionNotice_ = opened->isolatedActMoved;
     setTitle(choice.title);
     applyStateEnabling();
     showCover();
-    setModified(conversion.changed);
+    setModified(opened->changed);
     return true;
 }
 
