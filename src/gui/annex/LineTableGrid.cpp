@@ -88,12 +88,8 @@ QWidget *MakeEditor(const LineColumn &column, const QString &name, QWidget *pare
 
 QWidget *BuildLineTable(const LineTable &table, QWidget *parent, const LinePicker &pick)
 {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("Quadro") + table.number);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(QuadroHeading(table.number, table.title, box));
+    QWidget *box = MakeQuadroBox(table.number, table.title, parent);
+    auto *layout = static_cast<QVBoxLayout *>(box->layout());
     if (!table.intro.isEmpty()) {
         auto *intro = new QLabel(table.intro, box);
         intro->setWordWrap(true);

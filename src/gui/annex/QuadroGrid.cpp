@@ -132,15 +132,21 @@ QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *pare
     return l;
 }
 
-QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent)
+QWidget *MakeQuadroBox(const QString &number, const QString &title, QWidget *parent)
 {
     auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("Quadro") + quadro.number);
+    box->setObjectName(QStringLiteral("Quadro") + number);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    layout->addWidget(QuadroHeading(number, title, box));
+    return box;
+}
 
-    layout->addWidget(QuadroHeading(quadro.number, quadro.title, box));
+QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *parent)
+{
+    QWidget *box = MakeQuadroBox(quadro.number, quadro.title, parent);
+    auto *layout = static_cast<QVBoxLayout *>(box->layout());
 
     // With a column per subject the captions stay where they are and only the subjects' columns scroll
     // sideways on a narrow screen; a single-column quadro is one grid.

@@ -21,5 +21,7 @@ QLabel *BoxNumber(const QString &box, QWidget *parent);
 // grid has it.
 void ClearChoiceOnDelete(QComboBox *combo, bool alsoBackspace = false);
 QLabel *QuadroHeading(const QString &number, const QString &title, QWidget *parent);
+// A quadro's frame on its page ("Quadro<number>"), its heading on top; what follows goes into its QVBoxLayout.
+QWidget *MakeQuadroBox(const QString &number, const QString &title, QWidget *parent);
 
 } // namespace tav
