@@ -224,7 +224,7 @@ QWidget *BuildQuadroGrid(const Quadro &quadro, QChar formSubject, QWidget *paren
                 left->addWidget(BoxNumber(row.box, box), at, column);
             ++column;
         } else {
-            auto *caption = new QLabel(ScreenText(row.caption), captions);
+            auto *caption = new QLabel(perColumn ? ScreenText(row.caption) : CaptionText(row.caption), captions);
             caption->setWordWrap(!perColumn); // long captions of a one-column quadro take several lines
             left->addWidget(caption, at, CaptionColumn);
             if (!row.box.isEmpty())

@@ -256,6 +256,9 @@ void BusinessAnnexForm::buildPanel()
     grid_->setColumnStretch(2, 1);
     general_->setFields(GeneralFields(rows));
     general_->attach();
+    // The form is as wide from the start as it will be once an activity shows the panel: choosing one grows it
+    // downwards only, instead of re-centring it sideways.
+    prompt_->setMinimumWidth(std::max(panel_->sizeHint().width(), quadroButtons_->sizeHint().width()));
     panel_->hide();
     quadroButtons_->hide();
     FitEntryPage(this, page_, host(), 0);

@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 #include "annex/QuadroPage.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QTextLayout>
 
 using namespace tav;
 using namespace tav::test;
@@ -120,6 +122,41 @@ private slots:
     {
         QVERIFY(f.open());
         QVERIFY_THROWS_EXCEPTION(QuadroError, TestCapitalPage page(*f.main(), CapitalQuadro(QStringLiteral("9_%1"))));
+    }
+
+    // A caption too long for its column wraps between words: a legal reference such as "nº 5/2000/M" stays whole
+    // on one line instead of leaving its last letter alone on the next.
+    void aWrappedCaptionKeepsAReferenceWhole()
+    {
+        const QString caption = QStringLiteral("Lucros reinvestidos nos termos do DLRM nº 5/2000/M");
+        Quadro q;
+        q.number = QStringLiteral("11");
+        q.title = QStringLiteral("Lucros reinvestidos por residentes na Madeira");
+        q.section = QStringLiteral("Capitais");
+        q.rows = {AmountBox("258", caption, "258")};
+        QVERIFY(f.open());
+        TestCapitalPage page(*f.main(), q);
+        QLabel *label = nullptr;
+        for (QLabel *l : page.findChildren<QLabel *>())
+            if (l->text().startsWith(QStringLiteral("Lucros reinvestidos nos")))
+                label = l;
+        QVERIFY(label);
+        QVERIFY(label->wordWrap());
+
+        // Narrow enough that everything up to the last slash fits on the first line.
+        const QFontMetrics metrics(label->font());
+        const int width = metrics.horizontalAdvance(QStringLiteral("Lucros reinvestidos nos termos do DLRM nº 5/2000/")) + 2;
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().startsWith(QStringLiteral("nº")), qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY2(lines.last().endsWith(QStringLiteral("M")), qPrintable(lines.join(QLatin1Char('|'))));
     }
 };
 

@@ -490,6 +490,31 @@ private slots:
         QCOMPARE(doc().readAmount("D1A", "45"), madeira ? 6.0 : 0.0);
     }
 
+    // Choosing an activity shows the general information below the buttons: the form grows downwards and keeps
+    // its width and its left edge, rather than re-centring itself sideways under the user's pointer.
+    void choosingAnActivityKeepsTheFormsWidthAndPlace_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("B") << QStringLiteral("btnCatBA");
+        QTest::newRow("C") << QStringLiteral("btnOrgBA");
+        QTest::newRow("D") << QStringLiteral("btnCatDA");
+    }
+    void choosingAnActivityKeepsTheFormsWidthAndPlace()
+    {
+        QFETCH(QString, button);
+        QVERIFY(f.open());
+        auto *form = f.openForm<BusinessAnnexForm>(button);
+        QCoreApplication::processEvents();
+        const QRect before = form->geometry();
+        form->activityButton(2)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(form->generalPanel()->isVisible());
+        QCOMPARE(form->width(), before.width());
+        QCOMPARE(form->geometry().x(), before.x());
+        QVERIFY(form->height() > before.height());
+        CloseForm(form);
+    }
+
     void annexDGeneralInformation()
     {
         QVERIFY(f.open());
