@@ -16,7 +16,7 @@ have() { command -v "$1" >/dev/null 2>&1; }
 
 app_id=pt.norvelta.Tavessa
 expected_files=(
-  bin/tavessa bin/tavessa-cli share/tavessa/IRS.LST share/man/man1/tavessa-cli.1
+  bin/tavessa bin/tavessa-cli share/tavessa/IRS.LST share/man/man1/tavessa-cli.1.gz
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/tavessa.svg
 )
@@ -58,10 +58,10 @@ check_tree() {
   fi
   if have groff && have preconv; then
     local warnings
-    warnings="$(preconv "$prefix/share/man/man1/tavessa-cli.1" | groff -man -Tutf8 -ww -z 2>&1)"
+    warnings="$(zcat "$prefix/share/man/man1/tavessa-cli.1.gz" | preconv | groff -man -Tutf8 -ww -z 2>&1)"
     [ -z "$warnings" ] || fail "$label: the manual page has warnings: $warnings"
   fi
-  grep -q "^\.TH TAVESSA-CLI 1 .*Tavessa $version" "$prefix/share/man/man1/tavessa-cli.1" || fail "$label: the manual page names another version"
+  zcat "$prefix/share/man/man1/tavessa-cli.1.gz" | grep -q "^\.TH TAVESSA-CLI 1 .*Tavessa $version" || fail "$label: the manual page names another version"
 
   # The installed program, started as a user would start it: fresh home and settings, offscreen.
   local home="$work/$label-home"
@@ -97,7 +97,8 @@ if [ -n "$deb" ] && [ "$deb" -nt "$build/src/gui/tavessa" ] && have dpkg-deb; th
   dpkg-deb -x "$deb" "$work/deb" || fail "dpkg -x $deb"
   check_tree "$work/deb/usr" package
   depends="$(dpkg-deb -f "$deb" Depends)"
-  for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 zlib1g libqt6sql6-sqlite qt6-qpa-plugins; do
+  # Derived from the programs, and the run-time plugins named by hand.
+  for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins; do
     grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "package: Depends lacks $p: $depends"
   done
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package: version is not $version"
