@@ -31,13 +31,13 @@ int runTables(const QCommandLineParser &parser)
     if (!loadTable.isEmpty()) {
         QFile file(loadFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("tables: %1: %2").arg(loadFile, file.errorString()));
+            PrintError(QStringLiteral("tavessa-cli tables: %1: não foi possível ler o ficheiro.").arg(loadFile));
             return 1;
         }
         QString error;
         const int loaded = tav::LoadDepreciationRates(data.depreciationRates(), file.readAll(), &error);
         if (loaded < 0) {
-            PrintError(QStringLiteral("tables: %1: %2 Nada foi carregado.").arg(loadFile, error));
+            PrintError(QStringLiteral("tavessa-cli tables: %1: %2 Nada foi carregado.").arg(loadFile, error));
             return 1;
         }
         PrintOut(QStringLiteral("Amortiza: %1 linhas carregadas").arg(loaded));
