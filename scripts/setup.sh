@@ -7,7 +7,8 @@ build="${TAVESSA_BUILD_DIR:-$here/build}"
 
 packages=(g++ make cmake pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libdeflate-dev libsqlite3-dev iso-codes gettext xvfb xauth fonts-dejavu-core poppler-utils
-          qt6-translations-l10n openbox xdotool strace)
+          qt6-translations-l10n openbox xdotool strace
+          dpkg-dev desktop-file-utils appstream groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

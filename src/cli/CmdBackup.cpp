@@ -32,11 +32,6 @@ struct ErrorSink {
     }
 };
 
-int usageError(const QString &message)
-{
-    PrintError(QStringLiteral("tavessa-cli: ") + message);
-    return 2;
-}
 
 // The tool does not wait for disks: every volume must already lie beside the first one.
 void lookForVolumesBeside(tav::TBackupFile &backup, const QString &archive, ErrorSink &errors)
@@ -78,33 +73,23 @@ bool parseMode(const QString &text, tav::TRestoreMode *mode)
     return true;
 }
 
-int runBackup(const QStringList &args)
+int runBackup(const QCommandLineParser &parser)
 {
+    const QString command = QStringLiteral("backup");
     tav::TBackupFile backup;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--title") && hasValue) {
-            backup.BackupTitle = args[++i];
-        } else if (a == QLatin1String("--level") && hasValue) {
-            if (!parseLevel(args[++i], &backup.CompressionLevel))
-                return usageError(QStringLiteral("unknown level '%1'").arg(args[i]));
-        } else if (a == QLatin1String("--max-size") && hasValue) {
-            bool ok = false;
-            backup.MaxSize = args[++i].toLongLong(&ok);
-            if (!ok || backup.MaxSize < 0)
-                return usageError(QStringLiteral("invalid size '%1'").arg(args[i]));
-        } else if (a == QLatin1String("--file-list")) {
-            backup.SaveFileID = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else {
-            positional << a;
-        }
+    backup.BackupTitle = parser.value(QStringLiteral("title"));
+    if (parser.isSet(QStringLiteral("level")) && !parseLevel(parser.value(QStringLiteral("level")), &backup.CompressionLevel))
+        return UsageError(command, QStringLiteral("nível de compressão desconhecido '%1'").arg(parser.value(QStringLiteral("level"))));
+    if (parser.isSet(QStringLiteral("max-size"))) {
+        bool ok = false;
+        backup.MaxSize = parser.value(QStringLiteral("max-size")).toLongLong(&ok);
+        if (!ok || backup.MaxSize < 0)
+            return UsageError(command, QStringLiteral("tamanho inválido '%1'").arg(parser.value(QStringLiteral("max-size"))));
     }
+    backup.SaveFileID = parser.isSet(QStringLiteral("file-list"));
+    QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
-        return usageError(QStringLiteral("backup needs an archive and at least one file specification"));
+        return UsageError(command, QStringLiteral("backup pede o arquivo e pelo menos uma especificação de ficheiros"));
     const QString archive = positional.takeFirst();
 
     ErrorSink errors;
@@ -118,25 +103,16 @@ int runBackup(const QStringList &args)
     return 0;
 }
 
-int runRestore(const QStringList &args)
+int runRestore(const QCommandLineParser &parser)
 {
+    const QString command = QStringLiteral("restore");
     tav::TBackupFile backup;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--mode") && i + 1 < args.size()) {
-            if (!parseMode(args[++i], &backup.RestoreMode))
-                return usageError(QStringLiteral("unknown mode '%1'").arg(args[i]));
-        } else if (a == QLatin1String("--full-path")) {
-            backup.RestoreFullPath = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else {
-            positional << a;
-        }
-    }
+    if (parser.isSet(QStringLiteral("mode")) && !parseMode(parser.value(QStringLiteral("mode")), &backup.RestoreMode))
+        return UsageError(command, QStringLiteral("modo desconhecido '%1'").arg(parser.value(QStringLiteral("mode"))));
+    backup.RestoreFullPath = parser.isSet(QStringLiteral("full-path"));
+    const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
-        return usageError(QStringLiteral("restore needs an archive and a destination folder"));
+        return UsageError(command, QStringLiteral("restore pede o arquivo e a pasta de destino"));
     const QString archive = positional[0];
     ErrorSink errors;
     if (!QFileInfo::exists(archive)) {
@@ -151,10 +127,11 @@ int runRestore(const QStringList &args)
     return 0;
 }
 
-int runList(const QStringList &args)
+int runList(const QCommandLineParser &parser)
 {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return usageError(QStringLiteral("list needs one archive"));
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 1)
+        return UsageError(QStringLiteral("list"), QStringLiteral("list pede um só arquivo"));
     const QString archive = args[0];
     ErrorSink errors;
     if (!QFileInfo::exists(archive)) {
@@ -177,10 +154,37 @@ int runList(const QStringList &args)
 }
 
 CommandRegistration backupCommand(
-    "backup", "backup [--title T] [--level fastest|none|default|max] [--max-size BYTES] [--file-list] ARCHIVE SPEC...",
+    {QStringLiteral("backup"),
+     QStringLiteral("Faz uma cópia de segurança dos ficheiros indicados para um arquivo; os volumes seguintes ficam ao lado do "
+                    "primeiro."),
+     {QStringLiteral("backup [--title TÍTULO] [--level fastest|none|default|max] [--max-size BYTES] [--file-list] ARQUIVO "
+                     "ESPECIFICAÇÃO...")},
+     {ValueOption(QStringLiteral("title"), QStringLiteral("O título do arquivo."), QStringLiteral("TÍTULO")),
+      ValueOption(QStringLiteral("level"), QStringLiteral("A compressão: fastest, none, default ou max."), QStringLiteral("NÍVEL")),
+      ValueOption(QStringLiteral("max-size"), QStringLiteral("O tamanho máximo de cada volume, em bytes (0 sem limite)."),
+                  QStringLiteral("BYTES")),
+      QCommandLineOption(QStringLiteral("file-list"), QStringLiteral("Guarda a lista dos ficheiros no arquivo."))},
+     {{QStringLiteral("ARQUIVO"), QStringLiteral("O primeiro volume do arquivo (por exemplo copia.001).")},
+      {QStringLiteral("ESPECIFICAÇÃO..."), QStringLiteral("Os ficheiros a guardar (podem ter * e ?).")}}},
     runBackup);
 CommandRegistration restoreCommand(
-    "restore", "restore [--mode all|no-overwrite|newer|existing|existing-newer] [--full-path] ARCHIVE DEST", runRestore);
-CommandRegistration listCommand("list", "list ARCHIVE", runList);
+    {QStringLiteral("restore"),
+     QStringLiteral("Repõe os ficheiros de um arquivo de segurança numa pasta; todos os volumes têm de estar ao lado do primeiro."),
+     {QStringLiteral("restore [--mode all|no-overwrite|newer|existing|existing-newer] [--full-path] ARQUIVO DESTINO")},
+     {ValueOption(QStringLiteral("mode"),
+                  QStringLiteral("Que ficheiros repor: all (todos), no-overwrite (só os que não existem), newer (os que não existem ou "
+                                 "são mais antigos que os do arquivo), existing (só os que existem), existing-newer (os que existem e "
+                                 "são mais antigos que os do arquivo)."),
+                  QStringLiteral("MODO")),
+      QCommandLineOption(QStringLiteral("full-path"), QStringLiteral("Repõe os ficheiros com as pastas guardadas no arquivo."))},
+     {{QStringLiteral("ARQUIVO"), QStringLiteral("O primeiro volume do arquivo.")},
+      {QStringLiteral("DESTINO"), QStringLiteral("A pasta de destino.")}}},
+    runRestore);
+CommandRegistration listCommand({QStringLiteral("list"),
+                                 QStringLiteral("Mostra o título, o tamanho e os ficheiros de um arquivo de segurança."),
+                                 {QStringLiteral("list ARQUIVO")},
+                                 {},
+                                 {{QStringLiteral("ARQUIVO"), QStringLiteral("O primeiro volume do arquivo.")}}},
+                                runList);
 
 } // namespace

@@ -99,8 +99,6 @@ bool storeWrittenKeys(Outcome &outcome, const QString &path, const QByteArray &o
     return false;
 }
 
-const char *const Usage = "usage: tavessa-cli calc [--json] [--trace] [--write] DOCUMENT...\n"
-                          "       tavessa-cli calc [--write] --pdf FILE [--detailed] DOCUMENT";
 
 // The name a report gives the document: a simulation file ("*.SMU") is named after its file, any other
 // file is the definitive return.
@@ -256,47 +254,31 @@ void CalculateInOrder(const QStringList &documents, const Options &options, int 
         w.join();
 }
 
-int runCalc(const QStringList &args)
+int runCalc(const QCommandLineParser &parser)
 {
-    Output output = Output::Summary;
-    bool write = false;
-    bool detailed = false;
-    QString pdf;
-    bool pdfGiven = false;
-    QStringList documents;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            if (arg == QLatin1String("--pdf") && !pdfGiven && i + 1 < args.size() && !args[i + 1].isEmpty() &&
-                !args[i + 1].startsWith(QLatin1String("--"))) {
-                pdf = args[++i];
-                pdfGiven = true;
-            } else if (arg == QLatin1String("--detailed"))
-                detailed = true;
-            else if (arg == QLatin1String("--json") && output != Output::Trace)
-                output = Output::Json;
-            else if (arg == QLatin1String("--trace") && output != Output::Json)
-                output = Output::Trace;
-            else if (arg == QLatin1String("--write"))
-                write = true;
-            else if (arg == QLatin1String("--"))
-                optionsEnded = true;
-            else {
-                PrintError(QStringLiteral("tavessa-cli calc: unknown or conflicting option '%1'").arg(arg));
-                PrintError(QString::fromUtf8(Usage));
-                return 2;
-            }
-            continue;
-        }
-        documents << arg;
-    }
+    const QString command = QStringLiteral("calc");
+    const bool json = parser.isSet(QStringLiteral("json"));
+    const bool trace = parser.isSet(QStringLiteral("trace"));
+    const bool write = parser.isSet(QStringLiteral("write"));
+    const bool detailed = parser.isSet(QStringLiteral("detailed"));
     // A report is of one document, and takes the place of the other outputs.
-    const bool report = pdfGiven;
-    if (documents.isEmpty() || (report && (documents.size() != 1 || output != Output::Summary)) || (detailed && !report)) {
-        PrintError(QString::fromUtf8(Usage));
-        return 2;
-    }
+    const bool report = parser.isSet(QStringLiteral("pdf"));
+    const QStringList pdfs = parser.values(QStringLiteral("pdf"));
+    const QString pdf = pdfs.value(0);
+    const QStringList documents = parser.positionalArguments();
+    if (json && trace)
+        return UsageError(command, QStringLiteral("--json e --trace não se combinam"));
+    if (report && (pdfs.size() != 1 || pdf.isEmpty() || pdf.startsWith(QLatin1Char('-'))))
+        return UsageError(command, QStringLiteral("--pdf pede um só ficheiro"));
+    if (report && (json || trace))
+        return UsageError(command, QStringLiteral("--pdf não se combina com --json nem com --trace"));
+    if (detailed && !report)
+        return UsageError(command, QStringLiteral("--detailed só com --pdf"));
+    if (documents.isEmpty())
+        return UsageError(command, QStringLiteral("falta o documento"));
+    if (report && documents.size() != 1)
+        return UsageError(command, QStringLiteral("--pdf é de um só documento"));
+    const Output output = json ? Output::Json : trace ? Output::Trace : Output::Summary;
 
     const Options options{output, write, report, pdf, detailed};
     bool failed = false;
@@ -327,5 +309,16 @@ int runCalc(const QStringList &args)
 
 } // namespace
 
-static CommandRegistration reg("calc", "calc [--json] [--trace] [--write] DOCUMENT... | calc [--write] --pdf FILE [--detailed] DOCUMENT",
-                               [](const QStringList &args) { return runCalc(args); });
+static CommandRegistration reg(
+    {QStringLiteral("calc"),
+     QStringLiteral("Calcula declarações: uma linha de resumo por documento, os campos do cálculo em JSON ou o cálculo "
+                    "detalhado; com --pdf escreve o apuramento de uma declaração num PDF (sai com 1 quando um documento não pode "
+                    "ser lido ou calculado)."),
+     {QStringLiteral("calc [--json] [--trace] [--write] DOCUMENTO..."), QStringLiteral("calc [--write] --pdf FICHEIRO [--detailed] DOCUMENTO")},
+     {QCommandLineOption(QStringLiteral("json"), QStringLiteral("Escreve um objecto JSON por documento com os campos do cálculo.")),
+      QCommandLineOption(QStringLiteral("trace"), QStringLiteral("Escreve o cálculo detalhado, passo a passo.")),
+      QCommandLineOption(QStringLiteral("write"), QStringLiteral("Grava no documento os valores que o cálculo escreve; o resto do ficheiro fica como está.")),
+      ValueOption(QStringLiteral("pdf"), QStringLiteral("Escreve a demonstração do apuramento neste ficheiro PDF."), QStringLiteral("FICHEIRO")),
+      QCommandLineOption(QStringLiteral("detailed"), QStringLiteral("Com --pdf: a demonstração detalhada em vez do resumo."))},
+     {{QStringLiteral("DOCUMENTO..."), QStringLiteral("As declarações (Definitivo.IRS, *.SMU).")}}},
+    runCalc);

@@ -11,32 +11,6 @@
 
 namespace {
 
-struct Arguments {
-    bool json = false;
-    QStringList documents;
-};
-
-// False on an option the command does not know.
-bool parseArguments(const char *command, const QStringList &args, Arguments *parsed)
-{
-    bool optionsEnded = false;
-    for (const QString &arg : args) {
-        if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            if (arg == QLatin1String("--json"))
-                parsed->json = true;
-            else if (arg == QLatin1String("--"))
-                optionsEnded = true;
-            else {
-                PrintError(QStringLiteral("tavessa-cli %1: unknown option '%2'").arg(QLatin1String(command), arg));
-                return false;
-            }
-            continue;
-        }
-        parsed->documents << arg;
-    }
-    return true;
-}
-
 void writeOut(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // The fields of a calculation's JSON object after the ones a command puts first.
@@ -75,24 +49,21 @@ void printFigures(const tav::CalculationState &st)
     PrintOut(QStringLiteral("  Imposto ") + resultText(st.FinalResult));
 }
 
-const char *const CompareUsage = "usage: tavessa-cli compare [--json] DOCUMENT...";
-
-int runCompare(const QStringList &args)
+int runCompare(const QCommandLineParser &parser)
 {
-    Arguments parsed;
-    if (!parseArguments("compare", args, &parsed) || parsed.documents.isEmpty()) {
-        PrintError(QString::fromUtf8(CompareUsage));
-        return 2;
-    }
+    const bool json = parser.isSet(QStringLiteral("json"));
+    const QStringList documents = parser.positionalArguments();
+    if (documents.isEmpty())
+        return UsageError(QStringLiteral("compare"), QStringLiteral("falta o documento"));
     bool failed = false;
     std::string out = "[";
-    for (const QString &path : parsed.documents) {
+    for (const QString &path : documents) {
         const tav::DocumentCalculation calculation = tav::CalculateDocumentFile(path);
         if (!calculation.ok) {
             PrintError(QStringLiteral("tavessa-cli compare: ") + calculation.error);
             failed = true;
         }
-        if (parsed.json) {
+        if (json) {
             // A document that failed keeps its place in the array, with the reason instead of the figures.
             if (out.size() > 1)
                 out += ',';
@@ -110,7 +81,7 @@ int runCompare(const QStringList &args)
             printFigures(calculation.state);
         }
     }
-    if (parsed.json) {
+    if (json) {
         out += "]\n";
         writeOut(out);
     }
@@ -118,16 +89,13 @@ int runCompare(const QStringList &args)
     return failed ? 1 : 0;
 }
 
-const char *const OptionsUsage = "usage: tavessa-cli options [--json] DOCUMENT";
-
-int runOptions(const QStringList &args)
+int runOptions(const QCommandLineParser &parser)
 {
-    Arguments parsed;
-    if (!parseArguments("options", args, &parsed) || parsed.documents.size() != 1) {
-        PrintError(QString::fromUtf8(OptionsUsage));
-        return 2;
-    }
-    const QString &path = parsed.documents.front();
+    const bool json = parser.isSet(QStringLiteral("json"));
+    const QStringList documents = parser.positionalArguments();
+    if (documents.size() != 1)
+        return UsageError(QStringLiteral("options"), QStringLiteral("indique um só documento"));
+    const QString &path = documents.front();
     tav::IniFile document;
     QString error;
     if (!tav::LoadDocumentFile(path, &document, &error)) {
@@ -144,7 +112,7 @@ int runOptions(const QStringList &args)
 
     std::string out = "[";
     for (const tav::OptionOutcome &o : outcomes) {
-        if (parsed.json) {
+        if (json) {
             if (out.size() > 1)
                 out += ',';
             out += "{\"options\":{";
@@ -164,7 +132,7 @@ int runOptions(const QStringList &args)
             printFigures(o.calculation.state);
         }
     }
-    if (parsed.json) {
+    if (json) {
         out += "]\n";
         writeOut(out);
     }
@@ -172,9 +140,26 @@ int runOptions(const QStringList &args)
     return 0;
 }
 
+QCommandLineOption jsonOption()
+{
+    return QCommandLineOption(QStringLiteral("json"), QStringLiteral("Escreve um array JSON com os campos de calc --json."));
+}
+
 } // namespace
 
-static CommandRegistration compareRegistration("compare", "compare [--json] DOCUMENT...",
-                                               [](const QStringList &args) { return runCompare(args); });
-static CommandRegistration optionsRegistration("options", "options [--json] DOCUMENT",
-                                               [](const QStringList &args) { return runOptions(args); });
+static CommandRegistration compareRegistration(
+    {QStringLiteral("compare"),
+     QStringLiteral("Mostra os valores de várias declarações lado a lado, pela ordem dada (sai com 1 quando um documento não pode "
+                    "ser lido ou calculado)."),
+     {QStringLiteral("compare [--json] DOCUMENTO...")},
+     {jsonOption()},
+     {{QStringLiteral("DOCUMENTO..."), QStringLiteral("As declarações (Definitivo.IRS, *.SMU).")}}},
+    runCompare);
+static CommandRegistration optionsRegistration(
+    {QStringLiteral("options"),
+     QStringLiteral("Calcula todas as combinações das opções do contribuinte numa declaração, da mais favorável à menos "
+                    "favorável."),
+     {QStringLiteral("options [--json] DOCUMENTO")},
+     {jsonOption()},
+     {{QStringLiteral("DOCUMENTO"), QStringLiteral("A declaração.")}}},
+    runOptions);

@@ -1,5 +1,5 @@
-// tavessa-cli import-exchange FILE --data DIR
-// tavessa-cli import-previous PREVDIR --data DIR [--nif NIF]... [--no-general] [--properties] [--overwrite]
+// tavessa-cli import-exchange FICHEIRO --data DIR
+// tavessa-cli import-previous PASTA --data DIR [--nif NIF]... [--no-general] [--properties] [--overwrite]
 // The two imports of the previous year's data without a window, for offices that move many households.
 #include "Commands.h"
 
@@ -38,23 +38,14 @@ public:
     tav::MessageButton show(const tav::MessageRequest &) override { return tav::MessageButton::No; }
 };
 
-int runImportExchange(const QStringList &args)
+int runImportExchange(const QCommandLineParser &parser)
 {
-    QString file, dataDir;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data") && i + 1 < args.size())
-            dataDir = args[++i];
-        else if (file.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            file = args[i];
-        else {
-            PrintError(QStringLiteral("import-exchange: unexpected argument '%1'").arg(args[i]));
-            return 2;
-        }
-    }
-    if (file.isEmpty() || dataDir.isEmpty()) {
-        PrintError(QStringLiteral("usage: tavessa-cli import-exchange FILE --data DIR"));
-        return 2;
-    }
+    const QString dataDir = parser.value(QStringLiteral("data"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1 || dataDir.isEmpty())
+        return UsageError(QStringLiteral("import-exchange"),
+                          files.size() > 1 ? QStringLiteral("indique um só ficheiro") : QStringLiteral("faltam o ficheiro ou --data"));
+    const QString file = files.front();
     // The file is checked before the data directory is touched.
     switch (tav::CheckExchangeFile(file)) {
     case tav::ExchangeFileCheck::Missing: PrintError(tav::ExchangeTexts::cannotOpen(file)); return 1;
@@ -73,38 +64,22 @@ int runImportExchange(const QStringList &args)
     return finish(tav::ImportExchangeFile(data, file, options));
 }
 
-int runImportPrevious(const QStringList &args)
+int runImportPrevious(const QCommandLineParser &parser)
 {
-    QString previousDir, dataDir;
+    const QString command = QStringLiteral("import-previous");
+    const QString dataDir = parser.value(QStringLiteral("data"));
+    const QStringList folders = parser.positionalArguments();
     tav::PreviousImportOptions options;
     options.messages = false;
-    options.overwriteAnswer = tav::MessageButton::NoToAll;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data") && i + 1 < args.size())
-            dataDir = args[++i];
-        else if (args[i] == QLatin1String("--nif") && i + 1 < args.size())
-            options.nifs << args[++i];
-        else if (args[i] == QLatin1String("--no-general"))
-            options.generalInfo = false;
-        else if (args[i] == QLatin1String("--properties"))
-            options.properties = true;
-        else if (args[i] == QLatin1String("--overwrite"))
-            options.overwriteAnswer = tav::MessageButton::YesToAll;
-        else if (previousDir.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            previousDir = args[i];
-        else {
-            PrintError(QStringLiteral("import-previous: unexpected argument '%1'").arg(args[i]));
-            return 2;
-        }
-    }
-    if (previousDir.isEmpty() || dataDir.isEmpty()) {
-        PrintError(QStringLiteral("usage: tavessa-cli import-previous PREVDIR --data DIR [--nif NIF]... [--no-general] [--properties] [--overwrite]"));
-        return 2;
-    }
-    if (!options.generalInfo && !options.properties) {
-        PrintError(QStringLiteral("import-previous: nada a importar (--no-general sem --properties)"));
-        return 2;
-    }
+    options.nifs = parser.values(QStringLiteral("nif"));
+    options.generalInfo = !parser.isSet(QStringLiteral("no-general"));
+    options.properties = parser.isSet(QStringLiteral("properties"));
+    options.overwriteAnswer = parser.isSet(QStringLiteral("overwrite")) ? tav::MessageButton::YesToAll : tav::MessageButton::NoToAll;
+    if (folders.size() != 1 || dataDir.isEmpty())
+        return UsageError(command, folders.size() > 1 ? QStringLiteral("indique uma só pasta") : QStringLiteral("faltam a pasta ou --data"));
+    const QString previousDir = folders.front();
+    if (!options.generalInfo && !options.properties)
+        return UsageError(command, QStringLiteral("nada a importar (--no-general sem --properties)"));
     if (!tav::PreviousListExists(previousDir)) {
         PrintError(tav::PreviousTexts::listNotFound().trimmed());
         return 1;
@@ -119,9 +94,30 @@ int runImportPrevious(const QStringList &args)
     return finish(tav::ImportPrevious(data, QDir(previousDir).absolutePath(), options));
 }
 
-CommandRegistration exchange("import-exchange", "import-exchange FILE --data DIR", runImportExchange);
-CommandRegistration previous("import-previous",
-                             "import-previous PREVDIR --data DIR [--nif NIF]... [--no-general] [--properties] [--overwrite]",
-                             runImportPrevious);
+QCommandLineOption dataOption()
+{
+    return ValueOption(QStringLiteral("data"), QStringLiteral("O directório de dados que recebe os agregados."), QStringLiteral("DIR"));
+}
+
+CommandRegistration exchange(
+    {QStringLiteral("import-exchange"),
+     QStringLiteral("Importa os agregados de um ficheiro de intercâmbio do ano anterior (\"*.2000\"); uma linha por agregado e "
+                    "uma linha de resumo (sai com 1 quando o ficheiro é recusado ou um agregado falha)."),
+     {QStringLiteral("import-exchange FICHEIRO --data DIR")},
+     {dataOption()},
+     {{QStringLiteral("FICHEIRO"), QStringLiteral("O ficheiro de intercâmbio.")}}},
+    runImportExchange);
+CommandRegistration previous(
+    {QStringLiteral("import-previous"),
+     QStringLiteral("Importa os agregados dos dados do ano anterior; uma linha por agregado e uma linha de resumo (sai com 1 "
+                    "quando a lista não existe ou um agregado falha). Os documentos já existentes são mantidos sem --overwrite."),
+     {QStringLiteral("import-previous PASTA --data DIR [--nif NIF]... [--no-general] [--properties] [--overwrite]")},
+     {dataOption(),
+      ValueOption(QStringLiteral("nif"), QStringLiteral("Importa só este agregado (repete-se para vários)."), QStringLiteral("NIF")),
+      QCommandLineOption(QStringLiteral("no-general"), QStringLiteral("Não importa os dados gerais do agregado.")),
+      QCommandLineOption(QStringLiteral("properties"), QStringLiteral("Importa também os prédios.")),
+      QCommandLineOption(QStringLiteral("overwrite"), QStringLiteral("Substitui os documentos que já existem."))},
+     {{QStringLiteral("PASTA"), QStringLiteral("A pasta de dados do programa do ano anterior.")}}},
+    runImportPrevious);
 
 } // namespace

@@ -19,78 +19,45 @@
 
 namespace {
 
-const char *Usage = "map --data DIR --nif NIF [--simulation NAME] --map RA|MV --subject X --regime N|S --type C|I|A|F [--rules] [--left MM] "
-                    "--pdf OUT.pdf";
+const QString Command = QStringLiteral("map");
 
-int usage(const QString &why)
-{
-    PrintError(QStringLiteral("tavessa-cli map: ") + why);
-    PrintError(QStringLiteral("usage: tavessa-cli ") + QString::fromLatin1(Usage));
-    return 2;
-}
+int usage(const QString &why) { return UsageError(Command, why); }
 
-int runMap(const QStringList &args)
+int runMap(const QCommandLineParser &parser)
 {
-    QString dataDir, nif, simulation, mapName, subject, regime, type, pdf;
-    bool rules = false;
+    auto value = [&parser](const char *name) { return parser.value(QString::fromLatin1(name)); };
+    const QString dataDir = value("data"), nif = value("nif"), simulation = value("simulation"), mapName = value("map"),
+                  subject = value("subject"), regime = value("regime"), type = value("type"), pdf = value("pdf");
+    const bool rules = parser.isSet(QStringLiteral("rules"));
+    if (!parser.positionalArguments().isEmpty())
+        return usage(QStringLiteral("argumento inesperado '%1'").arg(parser.positionalArguments().front()));
     double left = -1;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto value = [&](QString &into) {
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (a == QLatin1String("--data"))
-            ok = value(dataDir);
-        else if (a == QLatin1String("--nif"))
-            ok = value(nif);
-        else if (a == QLatin1String("--simulation"))
-            ok = value(simulation);
-        else if (a == QLatin1String("--map"))
-            ok = value(mapName);
-        else if (a == QLatin1String("--subject"))
-            ok = value(subject);
-        else if (a == QLatin1String("--regime"))
-            ok = value(regime);
-        else if (a == QLatin1String("--type"))
-            ok = value(type);
-        else if (a == QLatin1String("--pdf"))
-            ok = value(pdf);
-        else if (a == QLatin1String("--rules"))
-            rules = true;
-        else if (a == QLatin1String("--left")) {
-            QString text;
-            ok = value(text);
-            left = ok ? text.toDouble(&ok) : -1;
-            ok = ok && left >= 0 && left < 100;
-        } else
-            return usage(QStringLiteral("unexpected argument '%1'").arg(a));
-        if (!ok)
-            return usage(QStringLiteral("%1 needs a valid value").arg(a));
+    if (parser.isSet(QStringLiteral("left"))) {
+        bool ok = false;
+        left = value("left").toDouble(&ok);
+        if (!ok || left < 0 || left >= 100)
+            return usage(QStringLiteral("--left pede um número de milímetros entre 0 e 100"));
     }
     if (dataDir.isEmpty() || nif.isEmpty() || mapName.isEmpty() || subject.isEmpty() || regime.isEmpty() || type.isEmpty() || pdf.isEmpty())
-        return usage(QStringLiteral("missing arguments"));
+        return usage(QStringLiteral("faltam argumentos"));
     if (mapName != QLatin1String("RA") && mapName != QLatin1String("MV"))
-        return usage(QStringLiteral("--map is RA or MV"));
+        return usage(QStringLiteral("--map é RA ou MV"));
     const tav::MapKind kind = mapName == QLatin1String("RA") ? tav::MapKind::Depreciation : tav::MapKind::CapitalGains;
     const tav::MapDef &def = tav::MapDefOf(kind);
     if (subject.size() != 1 || !QStringLiteral("ABCDE").contains(subject))
-        return usage(QStringLiteral("--subject is one of A, B, C, D, E"));
+        return usage(QStringLiteral("--subject é um de A, B, C, D, E"));
     if (regime != QLatin1String("N") && regime != QLatin1String("S"))
-        return usage(QStringLiteral("--regime is N or S"));
+        return usage(QStringLiteral("--regime é N ou S"));
     if (def.typeName(type).isEmpty())
-        return usage(QStringLiteral("--type of this map is one of %1").arg(QLatin1String(kind == tav::MapKind::Depreciation ? "C, I, A" : "C, I, F")));
+        return usage(QStringLiteral("--type deste mapa é um de %1").arg(QLatin1String(kind == tav::MapKind::Depreciation ? "C, I, A" : "C, I, F")));
     // The taxpayer number and the simulation's name name files: nothing but a plain name may reach the path. The
     // check digit alone does not make one: it reads the first nine characters only, whatever they are.
     const bool nineDigits = nif.size() == 9 && std::all_of(nif.begin(), nif.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     if (!nineDigits || !tav::NifValid(nif))
-        return usage(QStringLiteral("'%1' is not a valid taxpayer number").arg(nif));
+        return usage(QStringLiteral("'%1' não é um número de contribuinte válido").arg(nif));
     if (!simulation.isEmpty()
         && (simulation.contains(QLatin1Char('/')) || simulation.contains(QLatin1Char('\\')) || simulation.startsWith(QLatin1Char('.'))))
-        return usage(QStringLiteral("'%1' is not a simulation name").arg(simulation));
+        return usage(QStringLiteral("'%1' não é um nome de simulação").arg(simulation));
 
     tav::DataModule data;
     if (!OpenDataDirectory(data, dataDir))
@@ -144,6 +111,23 @@ int runMap(const QStringList &args)
     return 0;
 }
 
-CommandRegistration registration("map", Usage, runMap);
+CommandRegistration registration(
+    {Command,
+     QStringLiteral("Escreve o mapa de reintegrações e amortizações (RA) ou de mais-valias (MV) da declaração definitiva ou de uma "
+                    "simulação de um agregado num PDF, tal como se imprime (sai com 1 quando a lista está vazia)."),
+     {QStringLiteral("map --data DIR --nif NIF [--simulation NOME] --map RA|MV --subject X --regime N|S --type C|I|A|F [--rules] "
+                     "[--left MM] --pdf SAIDA.pdf")},
+     {ValueOption(QStringLiteral("data"), QStringLiteral("O directório de dados."), QStringLiteral("DIR")),
+      ValueOption(QStringLiteral("nif"), QStringLiteral("O número de contribuinte do agregado."), QStringLiteral("NIF")),
+      ValueOption(QStringLiteral("simulation"), QStringLiteral("A simulação em vez da declaração definitiva."), QStringLiteral("NOME")),
+      ValueOption(QStringLiteral("map"), QStringLiteral("RA (reintegrações e amortizações) ou MV (mais-valias)."), QStringLiteral("RA|MV")),
+      ValueOption(QStringLiteral("subject"), QStringLiteral("O sujeito: A, B, C, D ou E."), QStringLiteral("X")),
+      ValueOption(QStringLiteral("regime"), QStringLiteral("S (contabilidade organizada) ou N (sem contabilidade organizada)."), QStringLiteral("N|S")),
+      ValueOption(QStringLiteral("type"), QStringLiteral("O tipo de bens: C, I, A (RA) ou C, I, F (MV)."), QStringLiteral("TIPO")),
+      QCommandLineOption(QStringLiteral("rules"), QStringLiteral("Um traço horizontal por baixo de cada linha.")),
+      ValueOption(QStringLiteral("left"), QStringLiteral("A margem esquerda em milímetros (6 por omissão)."), QStringLiteral("MM")),
+      ValueOption(QStringLiteral("pdf"), QStringLiteral("O ficheiro PDF a escrever."), QStringLiteral("SAIDA.pdf"))},
+     {}},
+    runMap);
 
 } // namespace

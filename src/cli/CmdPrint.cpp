@@ -16,16 +16,9 @@ namespace {
 using namespace tav;
 using namespace tav::report;
 
-const char *const Usage =
-    "usage: tavessa-cli print DOCUMENT --page CODE [--subject X] [--subcategory 1|2] [--plain] [--bold] [--no-zeros]\n"
-    "                         [--no-dates] [--left MM] [--top MM] --pdf FILE\n"
-    "       tavessa-cli print DOCUMENT --all [--plain] [--bold] [--no-zeros] [--no-dates] [--left MM] [--top MM] --pdf FILE";
+const QString Command = QStringLiteral("print");
 
-int usage()
-{
-    PrintError(QString::fromUtf8(Usage));
-    return 2;
-}
+int usage(const QString &why = QString()) { return UsageError(Command, why); }
 
 struct Options {
     QString document;
@@ -46,60 +39,69 @@ bool NumberArgument(const QString &text, double *value)
     return ok && *value > -1000 && *value < 1000;
 }
 
-// Parses the arguments; false on anything it does not know.
-bool Parse(const QStringList &args, Options &o)
+// Reads the parsed arguments; false, with the reason, on a value the command cannot take.
+bool Parse(const QCommandLineParser &parser, Options &o, QString *why)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--pdf") && hasValue)
-            o.pdf = args[++i];
-        else if (a == QLatin1String("--page") && hasValue) {
-            bool ok = false;
-            o.page = args[++i].toInt(&ok);
-            if (!ok)
-                return false;
-        } else if (a == QLatin1String("--subject") && hasValue) {
-            const QString s = args[++i].toUpper();
-            if (s.size() != 1 || s[0] < QLatin1Char('A') || s[0] > QLatin1Char('E'))
-                return false;
-            o.subject = s[0];
-        } else if (a == QLatin1String("--subcategory") && hasValue) {
-            const QString s = args[++i];
-            if (s != QLatin1String("1") && s != QLatin1String("2"))
-                return false;
-            o.subcategory = s.toInt();
-        } else if (a == QLatin1String("--left") && hasValue) {
-            if (!NumberArgument(args[++i], &o.left))
-                return false;
-            o.placed = true;
-        } else if (a == QLatin1String("--top") && hasValue) {
-            if (!NumberArgument(args[++i], &o.top))
-                return false;
-            o.placed = true;
-        } else if (a == QLatin1String("--all"))
-            o.all = true;
-        else if (a == QLatin1String("--plain"))
-            o.job.plainPaper = true;
-        else if (a == QLatin1String("--bold"))
-            o.job.bold = true;
-        else if (a == QLatin1String("--no-zeros"))
-            o.job.noZeros = true;
-        else if (a == QLatin1String("--no-dates"))
-            o.job.noDates = true;
-        else if (!a.startsWith(QLatin1String("--")) && o.document.isEmpty())
-            o.document = a;
-        else
-            return false;
+    auto isSet = [&parser](const char *name) { return parser.isSet(QString::fromLatin1(name)); };
+    auto value = [&parser](const char *name) { return parser.value(QString::fromLatin1(name)); };
+    const QStringList documents = parser.positionalArguments();
+    if (documents.size() != 1) {
+        *why = documents.isEmpty() ? QStringLiteral("falta o documento") : QStringLiteral("indique um só documento");
+        return false;
     }
-    return !o.document.isEmpty() && !o.pdf.isEmpty() && (o.all != (o.page != 0));
+    o.document = documents.front();
+    o.pdf = value("pdf");
+    o.all = isSet("all");
+    if (isSet("page")) {
+        bool ok = false;
+        o.page = value("page").toInt(&ok);
+        if (!ok) {
+            *why = QStringLiteral("--page pede um código de página");
+            return false;
+        }
+    }
+    if (isSet("subject")) {
+        const QString s = value("subject").toUpper();
+        if (s.size() != 1 || s[0] < QLatin1Char('A') || s[0] > QLatin1Char('E')) {
+            *why = QStringLiteral("--subject é um de A, B, C, D, E");
+            return false;
+        }
+        o.subject = s[0];
+    }
+    if (isSet("subcategory")) {
+        const QString s = value("subcategory");
+        if (s != QLatin1String("1") && s != QLatin1String("2")) {
+            *why = QStringLiteral("--subcategory é 1 ou 2");
+            return false;
+        }
+        o.subcategory = s.toInt();
+    }
+    for (const auto &[name, into] : {std::pair<const char *, double *>{"left", &o.left}, {"top", &o.top}}) {
+        if (!isSet(name))
+            continue;
+        if (!NumberArgument(value(name), into)) {
+            *why = QStringLiteral("--%1 pede um número de milímetros").arg(QLatin1String(name));
+            return false;
+        }
+        o.placed = true;
+    }
+    o.job.plainPaper = isSet("plain");
+    o.job.bold = isSet("bold");
+    o.job.noZeros = isSet("no-zeros");
+    o.job.noDates = isSet("no-dates");
+    if (o.pdf.isEmpty())
+        *why = QStringLiteral("falta --pdf");
+    else if (o.all == (o.page != 0))
+        *why = QStringLiteral("indique --page ou --all");
+    return why->isEmpty();
 }
 
-int runPrint(const QStringList &args)
+int runPrint(const QCommandLineParser &parser)
 {
     Options o;
-    if (!Parse(args, o))
-        return usage();
+    QString why;
+    if (!Parse(parser, o, &why))
+        return usage(why);
 
     QByteArray bytes;
     QString error;
@@ -213,7 +215,25 @@ int runPrint(const QStringList &args)
 
 } // namespace
 
-static CommandRegistration reg("print",
-                               "print DOCUMENT --page CODE [--subject X] [--subcategory 1|2] [--plain] [--bold] [--no-zeros] "
-                               "[--no-dates] [--left MM] [--top MM] --pdf FILE | print DOCUMENT --all [--plain] --pdf FILE",
-                               [](const QStringList &args) { return runPrint(args); });
+static CommandRegistration reg(
+    {Command,
+     QStringLiteral("Escreve uma página dos impressos oficiais (--page) ou todas as que têm dados (--all) num PDF A4, tal "
+                    "como se imprime; só os dados, sem --plain. Códigos de página: 1 e 2 folha de rosto (frente e verso), "
+                    "3 anexo E, 4 e 5 anexo F, 6 e 7 anexo G, 8 e 9 anexo H, 12 e 13 anexo B, 14 e 15 anexo J, 16 e 17 anexo C, "
+                    "18 anexo G1, 19 anexo D."),
+     {QStringLiteral("print DOCUMENTO --page CÓDIGO [--subject X] [--subcategory 1|2] [--plain] [--bold] [--no-zeros]"),
+      QStringLiteral("      [--no-dates] [--left MM] [--top MM] --pdf FICHEIRO"),
+      QStringLiteral("print DOCUMENTO --all [--plain] [--bold] [--no-zeros] [--no-dates] [--left MM] [--top MM] --pdf FICHEIRO")},
+     {ValueOption(QStringLiteral("page"), QStringLiteral("O código da página (1 a 9, 12 a 19)."), QStringLiteral("CÓDIGO")),
+      QCommandLineOption(QStringLiteral("all"), QStringLiteral("Todas as páginas com dados, pela ordem da lista de impressão.")),
+      ValueOption(QStringLiteral("subject"), QStringLiteral("O sujeito (A a E) das páginas de um sujeito."), QStringLiteral("X")),
+      ValueOption(QStringLiteral("subcategory"), QStringLiteral("A subcategoria (1 ou 2) das páginas que a pedem."), QStringLiteral("1|2")),
+      QCommandLineOption(QStringLiteral("plain"), QStringLiteral("O impresso inteiro em papel branco.")),
+      QCommandLineOption(QStringLiteral("bold"), QStringLiteral("Os dados a negrito.")),
+      QCommandLineOption(QStringLiteral("no-zeros"), QStringLiteral("Não imprime os valores nulos.")),
+      QCommandLineOption(QStringLiteral("no-dates"), QStringLiteral("Não imprime as datas.")),
+      ValueOption(QStringLiteral("left"), QStringLiteral("A origem do desenho, em milímetros do canto da folha."), QStringLiteral("MM")),
+      ValueOption(QStringLiteral("top"), QStringLiteral("A origem do desenho, em milímetros do topo da folha."), QStringLiteral("MM")),
+      ValueOption(QStringLiteral("pdf"), QStringLiteral("O ficheiro PDF a escrever."), QStringLiteral("FICHEIRO"))},
+     {{QStringLiteral("DOCUMENTO"), QStringLiteral("A declaração (Definitivo.IRS, *.SMU).")}}},
+    runPrint);

@@ -1,4 +1,4 @@
-// tavessa-cli tables --data DIR [--rebuild] [--load Amortiza FILE.csv]: the program's table check on a data
+// tavessa-cli tables --data DIR [--rebuild] [--load Amortiza FICHEIRO.csv]: the program's table check on a data
 // directory; --load replaces the depreciation rates by an office's own table.
 #include "Commands.h"
 
@@ -12,45 +12,32 @@
 
 namespace {
 
-int runTables(const QStringList &args)
+int runTables(const QCommandLineParser &parser)
 {
-    QString dataDir;
-    bool rebuild = false;
-    QString loadTable, loadFile;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data") && i + 1 < args.size())
-            dataDir = args[++i];
-        else if (args[i] == QLatin1String("--rebuild"))
-            rebuild = true;
-        else if (args[i] == QLatin1String("--load") && i + 2 < args.size()) {
-            loadTable = args[++i];
-            loadFile = args[++i];
-        } else {
-            PrintError(QStringLiteral("tables: unexpected argument '%1'").arg(args[i]));
-            return 2;
-        }
-    }
-    if (dataDir.isEmpty()) {
-        PrintError(QStringLiteral("usage: tavessa-cli tables --data DIR [--rebuild] [--load Amortiza FILE.csv]"));
-        return 2;
-    }
-    if (!loadTable.isEmpty() && loadTable.compare(QLatin1String("Amortiza"), Qt::CaseInsensitive) != 0) {
-        PrintError(QStringLiteral("tables: only the table Amortiza can be loaded"));
-        return 2;
-    }
+    const QString dataDir = parser.value(QStringLiteral("data"));
+    const bool rebuild = parser.isSet(QStringLiteral("rebuild"));
+    const QString loadTable = parser.value(QStringLiteral("load"));
+    const QStringList files = parser.positionalArguments();
+    if (dataDir.isEmpty())
+        return UsageError(QStringLiteral("tables"), QStringLiteral("falta --data"));
+    if (files.size() != (parser.isSet(QStringLiteral("load")) ? 1 : 0))
+        return UsageError(QStringLiteral("tables"), QStringLiteral("--load pede a tabela e um ficheiro CSV"));
+    if (!loadTable.isEmpty() && loadTable.compare(QLatin1String("Amortiza"), Qt::CaseInsensitive) != 0)
+        return UsageError(QStringLiteral("tables"), QStringLiteral("só a tabela Amortiza pode ser carregada"));
+    const QString loadFile = files.value(0);
     tav::DataModule data;
     if (!OpenDataDirectory(data, dataDir, rebuild))
         return 1;
     if (!loadTable.isEmpty()) {
         QFile file(loadFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("tables: %1: %2").arg(loadFile, file.errorString()));
+            PrintError(QStringLiteral("tavessa-cli tables: %1: não foi possível ler o ficheiro.").arg(loadFile));
             return 1;
         }
         QString error;
         const int loaded = tav::LoadDepreciationRates(data.depreciationRates(), file.readAll(), &error);
         if (loaded < 0) {
-            PrintError(QStringLiteral("tables: %1: %2 Nada foi carregado.").arg(loadFile, error));
+            PrintError(QStringLiteral("tavessa-cli tables: %1: %2 Nada foi carregado.").arg(loadFile, error));
             return 1;
         }
         PrintOut(QStringLiteral("Amortiza: %1 linhas carregadas").arg(loaded));
@@ -75,6 +62,15 @@ int runTables(const QStringList &args)
     return status;
 }
 
-CommandRegistration registration("tables", "tables --data DIR [--rebuild] [--load Amortiza FILE.csv]", runTables);
+CommandRegistration registration(
+    {QStringLiteral("tables"),
+     QStringLiteral("Verifica as tabelas do directório de dados como no arranque do programa (uma linha por tabela: ficheiro, versão "
+                    "da estrutura, descrição, linhas); --load substitui as taxas de amortização por um ficheiro CSV."),
+     {QStringLiteral("tables --data DIR [--rebuild]"), QStringLiteral("tables --data DIR --load Amortiza FICHEIRO.csv")},
+     {ValueOption(QStringLiteral("data"), QStringLiteral("O directório de dados."), QStringLiteral("DIR")),
+      QCommandLineOption(QStringLiteral("rebuild"), QStringLiteral("Reconstrói as tabelas em vez de só as verificar.")),
+      ValueOption(QStringLiteral("load"), QStringLiteral("Carrega a tabela (só Amortiza) do ficheiro CSV dado a seguir."), QStringLiteral("TABELA"))},
+     {{QStringLiteral("[FICHEIRO.csv]"), QStringLiteral("Com --load: o CSV com a linha de cabeçalho dos nomes dos campos.")}}},
+    runTables);
 
 } // namespace

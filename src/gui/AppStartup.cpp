@@ -60,7 +60,7 @@ bool AppStartup::run(QSize screenSize)
 
     InstallRebuildObserver(new RebuildWindow(main_.get())); // owned by the main window
     data_ = std::make_unique<DataModule>();
-    const QString dataDir = ChooseDataDirectory(settings, ProgramDirectory(), UserDataDirectory());
+    const QString dataDir = ChooseDataDirectory(settings, DefaultDataHome(), UserDataDirectory());
     data_->openDatabases(dataDir);
     tablesReady_ = data_->startupTableCheck();
     if (tablesReady_)

@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ArchiveBuilder().header("", 0, 1).entry("..\\x.irs", 0).segment().end().end().bytes(),
                      1,
                      "Nome de ficheiro inválido no arquivo: ..\\x.irs"},
-        CliErrorCase{"unknown level", {"backup", "--level", "fast", "x.001", "a.irs"}, {}, 2, "unknown level"},
-        CliErrorCase{"unknown mode", {"restore", "--mode", "some", "x.001", "dest"}, {}, 2, "unknown mode"},
-        CliErrorCase{"no specification", {"backup", "x.001"}, {}, 2, "backup needs"}),
+        CliErrorCase{"unknown level", {"backup", "--level", "fast", "x.001", "a.irs"}, {}, 2, "nível de compressão desconhecido"},
+        CliErrorCase{"unknown mode", {"restore", "--mode", "some", "x.001", "dest"}, {}, 2, "modo desconhecido"},
+        CliErrorCase{"no specification", {"backup", "x.001"}, {}, 2, "backup pede"}),
     [](const ::testing::TestParamInfo<CliErrorCase> &info) {
         std::string name = info.param.label;
         for (char &ch : name)

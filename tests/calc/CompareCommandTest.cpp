@@ -176,7 +176,7 @@ TEST_F(CompareCommands, UsageErrors)
     for (const auto &[command, args] : cases) {
         const Output o = RunCli(command, args);
         EXPECT_EQ(o.exitCode, 2) << (command + " " + args.join(' ')).toStdString();
-        EXPECT_TRUE(o.err.contains("usage: tavessa-cli " + command.toUtf8())) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("Utilização: tavessa-cli " + command.toUtf8())) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());
     }
 }

@@ -121,6 +121,29 @@ QString ProgramDirectory()
     return WithTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
+QString InstalledFilesDirectory()
+{
+    const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavessa"));
+    return QFileInfo(dir).isDir() ? WithTrailingSeparator(dir) : QString();
+}
+
+QString DefaultDataHome()
+{
+    return InstalledFilesDirectory().isEmpty() ? ProgramDirectory() : QString();
+}
+
+QString FindProgramFile(const QString &name)
+{
+    for (const QString &dir : {ProgramDirectory(), InstalledFilesDirectory()}) {
+        if (dir.isEmpty())
+            continue;
+        const QString entry = FindEntryNoCase(dir, name);
+        if (!entry.isEmpty())
+            return dir + entry;
+    }
+    return QString();
+}
+
 QString UserDataDirectory()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -30,12 +30,22 @@ bool CheckVersion(Settings &settings, const QString &programVersion);
 
 // The data directory rules: BaseDir, or the program directory when it is empty or missing (an error box
 // names a missing one). When the program directory cannot be written (an installed program), the per-user
-// application data folder is used instead. The choice is written back to BaseDir when it changed.
+// application data folder is used instead (and straight away when programDir is empty: an installed program, see
+// DefaultDataHome). The choice is written back to BaseDir when it changed.
 // Returns the directory with a trailing "/".
 QString ChooseDataDirectory(Settings &settings, const QString &programDir, const QString &userDataDir);
 
 // The program directory with a trailing "/".
 QString ProgramDirectory();
+// The folder of the files an installed program ships under its prefix ("<prefix>/share/tavessa/" beside
+// "<prefix>/bin/"), with a trailing "/"; empty when the program is not installed so (a build or a copied folder).
+QString InstalledFilesDirectory();
+// The folder a data directory defaults to: the program directory, except for an installed program, whose users
+// keep their data in their own folder even where they could write into the program's.
+QString DefaultDataHome();
+// A file shipped with the program ("IRS.LST"), found without regard to case beside the program or else in the
+// installed files' folder; empty when neither holds it.
+QString FindProgramFile(const QString &name);
 // The per-user application data folder used when the program directory is not writable.
 QString UserDataDirectory();
 

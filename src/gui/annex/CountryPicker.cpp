@@ -127,7 +127,7 @@ TFListaPaises &CountryPicker()
 {
     static QPointer<TFListaPaises> picker;
     if (!picker) {
-        picker = new TFListaPaises(CountryList::findIn(ProgramDirectory()));
+        picker = new TFListaPaises(FindProgramFile(CountryList::fileName()));
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete picker.data(); });
     }
     return *picker;
