@@ -10,6 +10,7 @@
 #include "GuiMessages.h"
 #include "HouseholdsListWindow.h"
 #include "document/IniFile.h"
+#include "document/MemTable.h"
 #include "MainDialogs.h"
 #include "MainWindow.h"
 #include "app/MessageService.h"
@@ -337,6 +338,19 @@ private slots:
 
         QVERIFY(openHousehold(startup));
         problems << Problems(*main);
+
+        // The lists of Annex F and G1 full of rows of the widest texts.
+        for (int i = 0; i < 20; ++i)
+            data->memAnxF().appendRow({"9999", QString(25, QLatin1Char('M')), "999999", "999999", i % 2 ? "S" : "R", 100, 123456789.12, "A"});
+        {
+            MemTable shares = MakeMemG1();
+            for (int i = 0; i < 40; ++i)
+                shares.appendRow({QString(40, QLatin1Char('M')), 36950.0, 123456789.12, 36000.0, 123456789.12});
+            IniFile &doc = data->document();
+            doc.flush();
+            SaveTableToSection(shares, doc.fileName(), "Accoes");
+            doc.open(doc.fileName());
+        }
 
         // The entry forms, opened from the cover page.
         const struct {

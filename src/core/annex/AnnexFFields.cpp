@@ -12,28 +12,49 @@ namespace tav {
 
 namespace {
 
-const QStringList TypedExpenses = {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                   QStringLiteral("10")};
+// A box of quadros 5 to 7: its caption, and its control named after the key.
+QuadroRow Box(QuadroRow row)
+{
+    row.caption = AnnexFCaption(row.key);
+    row.control = QStringLiteral("F") + row.key;
+    return row;
+}
+
+Quadro PropertyQuadro(const char *number, const char *title, std::vector<QuadroRow> rows)
+{
+    Quadro q;
+    q.number = QString::fromLatin1(number);
+    q.title = QString::fromUtf8(title);
+    q.section = section::PropertyIncome;
+    q.rows = std::move(rows);
+    return q;
+}
 
 } // namespace
 
-std::vector<FieldSpec> AnnexFFields()
+Quadro AnnexFExpensesQuadro()
 {
-    const QString s = section::PropertyIncome;
-    std::vector<FieldSpec> fields;
-    for (const QString &key : TypedExpenses + QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                                            QStringLiteral("Prejuizos")})
-        fields.emplace_back(QStringLiteral("F") + key, s, key);
-    return fields;
+    const QStringList typed = {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")};
+    std::vector<QuadroRow> rows;
+    for (const QString &key : typed)
+        rows.push_back(Box(AmountBox(QString(), QString(), key)));
+    rows.push_back(Box(DerivedBox(QString(), QString(), QStringLiteral("11"), SumOf(typed))));
+    return PropertyQuadro("5", "Despesas Documentadas", std::move(rows));
 }
 
-std::vector<DerivedField> AnnexFDerived()
+Quadro AnnexFSubleaseQuadro()
 {
-    QStringList operands;
-    for (const QString &key : TypedExpenses)
-        operands << QStringLiteral("F") + key;
-    return {DerivedField{QStringLiteral("F11"), SumOf(operands)}};
+    QuadroRow sublease = Box(AmountBox(QString(), QString(), QStringLiteral("12")));
+    sublease.readOnly = true;
+    return PropertyQuadro("6", "SubLocação / Cessão", {sublease});
 }
+
+Quadro AnnexFDeductionsQuadro()
+{
+    return PropertyQuadro("7", "Deduções à Colecta", {Box(AmountBox(QString(), QString(), QStringLiteral("13")))});
+}
+
+FieldSpec AnnexFLossesField() { return FieldSpec(QStringLiteral("FPrejuizos"), section::PropertyIncome, QStringLiteral("Prejuizos")); }
 
 QStringList AnnexFDataControls()
 {

@@ -14,12 +14,14 @@ struct MemTable;
 
 // Annex F, property income: section "Prediais" and the list of properties (the in-memory Annex F list).
 
-// The boxes of quadros 5 to 7 and the losses of earlier years, in currency edits named "F" + key: 6 to 10
-// typed, 11 their sum (read-only), 12 the rents of subleases (read-only, kept by the rent totals), 13 typed,
-// "Prejuizos" typed.
-std::vector<FieldSpec> AnnexFFields();
-std::vector<DerivedField> AnnexFDerived();
-// The boxes inside the three group boxes (6 to 13): the ones that make the annex hold data.
+// Quadros 5 to 7, their amounts in currency edits named "F" + key: 5 the documented expenses (6 to 10 typed, 11
+// their sum), 6 the rents of subleases (12, kept by the rent totals of the list), 7 the withholdings (13).
+Quadro AnnexFExpensesQuadro();
+Quadro AnnexFSubleaseQuadro();
+Quadro AnnexFDeductionsQuadro();
+// The losses of earlier years ("FPrejuizos"), typed beside "&Terminar".
+FieldSpec AnnexFLossesField();
+// The boxes of quadros 5 to 7 (6 to 13): the ones that make the annex hold data.
 QStringList AnnexFDataControls();
 // Captions of the boxes, by key.
 QString AnnexFCaption(const QString &key);

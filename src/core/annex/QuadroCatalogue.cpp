@@ -1,6 +1,7 @@
 #include "QuadroCatalogue.h"
 
 #include "AnnexEFields.h"
+#include "AnnexFFields.h"
 #include "AnnexGFields.h"
 #include "AnnexHFields.h"
 #include "BusinessAnnexFields.h"
@@ -23,6 +24,9 @@ std::vector<CataloguedQuadro> AllQuadros()
         {QStringLiteral("FAbatDed"), AbatementsQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEIncomeQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEDeductionsQuadro(), none},
+        {QStringLiteral("FAnexoF"), AnnexFExpensesQuadro(), none},
+        {QStringLiteral("FAnexoF"), AnnexFSubleaseQuadro(), none},
+        {QStringLiteral("FAnexoF"), AnnexFDeductionsQuadro(), none},
         {QStringLiteral("FAnexoB1"), AnnexBIncomeQuadro(b), a},
         {QStringLiteral("FAnexoB2"), AnnexBDeductionsQuadro(b), a},
         {QStringLiteral("FAnexoB2"), AnnexBIncreasesQuadro(b), a},

@@ -8,8 +8,10 @@
 #include "annex/DateEdit.h"
 #include "app/MessageService.h"
 #include "calc/CapitalGains.h"
+#include "document/ListModel.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
+#include "lists/ListEditor.h"
 #include "text/Helpers.h"
 
 #include <QCheckBox>
@@ -234,209 +236,102 @@ TFAnxG1Tbl::TFAnxG1Tbl(AnnexHost &host, QWidget *parent) : QDialog(parent), host
     setObjectName(QStringLiteral("FAnxG1Tbl"));
     setWindowTitle(QStringLiteral("Alienação Onerosa de Acções - Art.10º, nº11"));
     auto *layout = new QVBoxLayout(this);
-    grid_ = new QTableWidget(0, 5, this);
-    grid_->setObjectName(QStringLiteral("tblAccoes"));
-    QStringList captions;
-    for (int f = 0; f < 5; ++f)
-        captions << G1ColumnCaption(f);
-    grid_->setHorizontalHeaderLabels(captions);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    layout->addWidget(grid_, 1);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!loading_ && !editing_ && row >= 0)
-            showRow(row);
-    });
+    const std::function<QString(const QVariant &)> date = [](const QVariant &v) {
+        return DayCountToDate(v.toDouble()).toString(QStringLiteral("dd-MM-yyyy"));
+    };
+    const std::function<QString(const QVariant &)> euros = [](const QVariant &v) { return EuroText(v.toDouble()); };
+    std::vector<ListColumn> columns;
+    for (int f = 0; f < 5; ++f) {
+        ListColumn c;
+        c.field = table_.fields[f].name;
+        c.title = G1ColumnCaption(f);
+        c.text = f == 0 ? nullptr : (f % 2 ? date : euros);
+        c.stretch = f == 0;
+        columns.push_back(c);
+    }
+    model_ = new MemTableListModel(table_, columns, this);
+    list_ = new ListEditor(model_, this);
+    list_->grid()->setObjectName(QStringLiteral("tblAccoes"));
+    list_->setNavigator(false);
+    list_->setAsksBeforeDelete(false);
+    layout->addWidget(list_, 1);
 
     auto *edits = new QGridLayout;
     auto *id = new QLineEdit(this);
     id->setMaxLength(40);
-    auto *saleDate = new TDateEdit(this);
-    auto *saleValue = new TNFCurrencyEdit(this);
-    auto *acqDate = new TDateEdit(this);
-    auto *acqValue = new TNFCurrencyEdit(this);
-    fields_ = {id, saleDate, saleValue, acqDate, acqValue};
+    fields_ = {id, new TDateEdit(this), new TNFCurrencyEdit(this), new TDateEdit(this), new TNFCurrencyEdit(this)};
     const char *names[] = {"edtIDBem", "edtRealData", "edtRealValor", "edtAqData", "edtAqValor"};
+    ListEditor::EntryRow row;
     for (int f = 0; f < 5; ++f) {
         fields_[f]->setObjectName(QString::fromLatin1(names[f]));
         edits->addWidget(new QLabel(G1ColumnCaption(f), this), 0, f);
         edits->addWidget(fields_[f], 1, f);
-        fields_[f]->installEventFilter(this);
         DecorateField(fields_[f]);
+        row.fields.push_back({table_.fields[f].name, fields_[f]});
     }
     edits->setColumnStretch(0, 1);
-    auto changed = [this] {
-        if (loading_)
-            return;
-        if (!editing_)
-            setEditing(true);
-        host_.setModified(true);
-    };
-    connect(id, &QLineEdit::textEdited, this, changed);
-    connect(saleDate, &TDateEdit::dateChanged, this, changed);
-    connect(acqDate, &TDateEdit::dateChanged, this, changed);
-    connect(saleValue, &TNFCurrencyEdit::changed, this, changed);
-    connect(acqValue, &TNFCurrencyEdit::changed, this, changed);
-    layout->addLayout(edits);
+    row.mayPost = [this](const QVariantMap &values) { return mayPost(values); };
+    row.newAfterPost = true;
+    row.newAbandonsRow = true;
+    row.gridLockedWhileTyping = true;
+    // Esc with no row being typed goes to "&Terminar".
+    row.escape = [this] { findChild<QPushButton *>(QStringLiteral("btnTerminar"))->setFocus(); };
+    list_->setEntryRow(std::move(row), edits);
+    list_->changed = [this] { host_.setModified(true); };
 
-    auto *buttons = new QHBoxLayout;
-    sheet_ = new QLabel(this);
-    sheet_->setObjectName(QStringLiteral("lblAnexo"));
-    line_ = new QLabel(this);
-    line_->setObjectName(QStringLiteral("lblLinha"));
-    buttons->addWidget(new QLabel(QStringLiteral("Anexo nº :"), this));
-    buttons->addWidget(sheet_);
-    buttons->addWidget(new QLabel(QStringLiteral("Linha nº :"), this));
-    buttons->addWidget(line_);
-    buttons->addStretch();
-    const struct {
-        const char *name, *text;
-        void (TFAnxG1Tbl::*action)();
-    } actions[] = {{"btnNovo", "&Novo", &TFAnxG1Tbl::newRow},
-                   {"btnApagar", "Apagar", &TFAnxG1Tbl::deleteRow},
-                   {"btnGuardar", "&Guardar", nullptr},
-                   {"btnCancelar", "Cancelar", &TFAnxG1Tbl::cancelRow},
-                   {"btnTerminar", "&Terminar", &TFAnxG1Tbl::finish}};
-    for (const auto &a : actions) {
-        auto *b = new QPushButton(QString::fromUtf8(a.text), this);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        // These abandon the row being typed: a date left for them is not checked.
-        if (a.action == &TFAnxG1Tbl::finish || a.action == &TFAnxG1Tbl::cancelRow)
-            b->setProperty(AbandonsEntryProperty, true);
-        if (a.action)
-            connect(b, &QPushButton::clicked, this, a.action);
-        else
-            connect(b, &QPushButton::clicked, this, [this] { postRow(); });
-    }
-    layout->addLayout(buttons);
+    // "Anexo nº" and "Linha nº" of the row in the fields.
+    QBoxLayout *buttons = list_->buttonRow();
+    auto *sheet = new QLabel(this);
+    sheet->setObjectName(QStringLiteral("lblAnexo"));
+    auto *line = new QLabel(this);
+    line->setObjectName(QStringLiteral("lblLinha"));
+    int at = 0;
+    for (QWidget *w : {static_cast<QWidget *>(new QLabel(QStringLiteral("Anexo nº :"), this)), static_cast<QWidget *>(sheet),
+                       static_cast<QWidget *>(new QLabel(QStringLiteral("Linha nº :"), this)), static_cast<QWidget *>(line)})
+        buttons->insertWidget(at++, w);
+    buttons->insertStretch(at);
+    connect(list_, &ListEditor::entryRowShown, this, [sheet, line](int place) {
+        sheet->setText(QString::number(G1SheetOf(place + 1)));
+        line->setText(QString::number(G1LineOf(place + 1)));
+    });
+    auto *end = new QPushButton(QStringLiteral("&Terminar"), this);
+    end->setObjectName(QStringLiteral("btnTerminar"));
+    end->setAutoDefault(false);
+    buttons->addWidget(end);
+    connect(end, &QPushButton::clicked, this, &TFAnxG1Tbl::finish);
+    // These abandon the row being typed: a date left for them is not checked.
+    for (QPushButton *b : {end, list_->button(QStringLiteral("btnCancelar"))})
+        b->setProperty(AbandonsEntryProperty, true);
     resize(760, 460);
 
     LoadTableFromSection(table_, host_.document().fileName(), section::Shares);
-    fillGrid();
-    showRow(table_.rows.isEmpty() ? -1 : 0);
+    list_->refresh();
+    list_->setCurrentRow(0);
 }
 
-QVector<QVariant> TFAnxG1Tbl::typedRow() const
-{
-    auto dateOf = [](QWidget *w) {
-        const QDate d = static_cast<TDateEdit *>(w)->date();
-        return d.isValid() ? DateToDayCount(d) : 0.0;
-    };
-    return {static_cast<QLineEdit *>(fields_[0])->text().trimmed(), dateOf(fields_[1]), static_cast<TNFCurrencyEdit *>(fields_[2])->value(),
-            dateOf(fields_[3]), static_cast<TNFCurrencyEdit *>(fields_[4])->value()};
-}
+QTableWidget *TFAnxG1Tbl::grid() const { return list_->grid(); }
+bool TFAnxG1Tbl::editing() const { return list_->typing(); }
+void TFAnxG1Tbl::newRow() { list_->newRow(); }
+bool TFAnxG1Tbl::postRow() { return list_->post(); }
+void TFAnxG1Tbl::cancelRow() { list_->cancel(); }
+void TFAnxG1Tbl::deleteRow() { list_->deleteCurrent(); }
 
-void TFAnxG1Tbl::fillGrid()
+bool TFAnxG1Tbl::mayPost(const QVariantMap &values)
 {
-    loading_ = true;
-    grid_->setRowCount(int(table_.rows.size()));
-    for (int r = 0; r < table_.rows.size(); ++r) {
-        const QVector<QVariant> &row = table_.rows[r];
-        const QString texts[] = {row.value(0).toString(), DayCountToDate(row.value(1).toDouble()).toString("dd-MM-yyyy"),
-                                 EuroText(row.value(2).toDouble()), DayCountToDate(row.value(3).toDouble()).toString("dd-MM-yyyy"),
-                                 EuroText(row.value(4).toDouble())};
-        for (int f = 0; f < 5; ++f)
-            grid_->setItem(r, f, new QTableWidgetItem(texts[f]));
-    }
-    loading_ = false;
-}
-
-void TFAnxG1Tbl::showRow(int row)
-{
-    loading_ = true;
-    current_ = row;
-    const QVector<QVariant> values = row >= 0 && row < table_.rows.size() ? table_.rows[row] : QVector<QVariant>(5);
-    static_cast<QLineEdit *>(fields_[0])->setText(values.value(0).toString());
-    for (int f : {1, 3}) {
-        const double d = values.value(f).toDouble();
-        static_cast<TDateEdit *>(fields_[f])->setDate(d == 0 ? QDate() : DayCountToDate(d));
-    }
-    for (int f : {2, 4})
-        static_cast<TNFCurrencyEdit *>(fields_[f])->setValue(values.value(f).toDouble());
-    if (row >= 0 && row < grid_->rowCount())
-        grid_->setCurrentCell(row, 0);
-    loading_ = false;
-    updateNumbers();
-}
-
-void TFAnxG1Tbl::updateNumbers()
-{
-    const int number = current_ + 1;
-    sheet_->setText(QString::number(G1SheetOf(number)));
-    line_->setText(QString::number(G1LineOf(number)));
-}
-
-void TFAnxG1Tbl::setEditing(bool on)
-{
-    editing_ = on;
-    grid_->setEnabled(!on);
-}
-
-void TFAnxG1Tbl::newRow()
-{
-    if (editing_)
-        cancelRow();
-    showRow(int(table_.rows.size())); // empty fields after the last row
-    inserting_ = true;
-    setEditing(true);
-    host_.setModified(true);
-    fields_[0]->setFocus();
-}
-
-bool TFAnxG1Tbl::postRow()
-{
-    if (!editing_)
+    const G1RowProblem problem =
+        CheckG1Row(model_->toRow(values), host_.document().readInteger(section::Household, QStringLiteral("Ano"), 2001));
+    if (problem.message.isEmpty())
         return true;
-    const QVector<QVariant> row = typedRow();
-    const G1RowProblem problem = CheckG1Row(row, host_.document().readInteger(section::Household, QStringLiteral("Ano"), 2001));
-    if (!problem.message.isEmpty()) {
-        if (problem.error)
-            ShowMessage(MessageKind::Error, problem.message, int(MessageButton::Cancel));
-        else
-            Tell(problem.message, MessageKind::Warning);
-        return false;
-    }
-    if (inserting_)
-        table_.appendRow(row);
+    if (problem.error)
+        ShowMessage(MessageKind::Error, problem.message, int(MessageButton::Cancel));
     else
-        table_.rows[current_] = row;
-    inserting_ = false;
-    setEditing(false);
-    fillGrid();
-    host_.setModified(true);
-    newRow();
-    return true;
-}
-
-void TFAnxG1Tbl::cancelRow()
-{
-    inserting_ = false;
-    setEditing(false);
-    showRow(std::min(current_, int(table_.rows.size()) - 1));
-}
-
-void TFAnxG1Tbl::deleteRow()
-{
-    if (inserting_ || current_ < 0 || current_ >= table_.rows.size()) {
-        cancelRow();
-        return;
-    }
-    table_.rows.removeAt(current_);
-    setEditing(false);
-    fillGrid();
-    host_.setModified(true);
-    showRow(std::min(current_, int(table_.rows.size()) - 1));
+        Tell(problem.message, MessageKind::Warning);
+    return false;
 }
 
 void TFAnxG1Tbl::finish()
 {
-    if (editing_)
-        cancelRow();
+    list_->cancel();
     close();
 }
 
@@ -447,8 +342,8 @@ void TFAnxG1Tbl::reject()
         QDialog::reject();
         return;
     }
-    if (editing_)
-        cancelRow();
+    if (list_->typing())
+        list_->cancel();
     else if (auto *end = findChild<QPushButton *>(QStringLiteral("btnTerminar")))
         end->setFocus();
 }
@@ -456,8 +351,7 @@ void TFAnxG1Tbl::reject()
 void TFAnxG1Tbl::closeEvent(QCloseEvent *event)
 {
     if (!saved_) {
-        if (editing_)
-            cancelRow();
+        list_->cancel();
         // The list replaces section "Accoes" of the document, which is written to its file first and read back.
         IniFile &doc = host_.document();
         doc.flush();
@@ -468,12 +362,6 @@ void TFAnxG1Tbl::closeEvent(QCloseEvent *event)
         saved_ = true;
     }
     QDialog::closeEvent(event);
-}
-
-bool TFAnxG1Tbl::eventFilter(QObject *watched, QEvent *event)
-{
-    // A date field left with text that is no date says so itself (TDateEdit), once.
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace tav

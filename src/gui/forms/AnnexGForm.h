@@ -13,8 +13,8 @@ class QTableWidget;
 
 namespace tav {
 
-class TDateEdit;
-class TNFCurrencyEdit;
+class ListEditor;
+class MemTableListModel;
 
 // "Anexo G - Mais-Valias": the menu of the annex G pages and of the G1 list.
 class TFAnexoG : public AnnexMenuForm {
@@ -78,16 +78,17 @@ private:
     QLabel *line_ = nullptr;
 };
 
-// "Alienação Onerosa de Acções - Art.10º, nº11": the Annex G1 list, kept in section "Accoes".
+// "Alienação Onerosa de Acções - Art.10º, nº11": the Annex G1 list, kept in section "Accoes", on the list editor
+// with its entry row. A row is posted only when its check passes, and a new one follows it.
 class TFAnxG1Tbl : public QDialog {
     Q_OBJECT
 public:
     TFAnxG1Tbl(AnnexHost &host, QWidget *parent = nullptr);
 
     const MemTable &table() const { return table_; }
-    QTableWidget *grid() const { return grid_; }
+    QTableWidget *grid() const;
     QWidget *field(int f) const { return fields_[f]; }
-    bool editing() const { return editing_; }
+    bool editing() const;
     // The buttons' actions.
     void newRow();
     bool postRow();
@@ -98,25 +99,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillGrid();
-    void showRow(int row);
-    void setEditing(bool on);
-    void updateNumbers();
-    QVector<QVariant> typedRow() const;
+    bool mayPost(const QVariantMap &values);
 
     AnnexHost &host_;
     MemTable table_;
-    QTableWidget *grid_ = nullptr;
+    MemTableListModel *model_ = nullptr;
+    ListEditor *list_ = nullptr;
     std::vector<QWidget *> fields_;
-    QLabel *sheet_ = nullptr;
-    QLabel *line_ = nullptr;
-    int current_ = -1;      // the row shown in the fields
-    bool editing_ = false;  // a row is being edited (new or changed)
-    bool inserting_ = false;
-    bool loading_ = false;
     bool saved_ = false;
 };
 

@@ -35,7 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -419,8 +419,14 @@ MapListForm::MapListForm(const MapDef &def, const MapContext &context, QChar sub
             continue;
         const MapFormat format = c.format;
         const bool figure = format != MapFormat::Text;
-        columns.push_back({c.field, c.title, c.hint, [format](const QVariant &v) { return MapDisplayText(format, v); },
-                           figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+        ListColumn shown;
+        shown.field = c.field;
+        shown.title = c.title;
+        shown.hint = c.hint;
+        shown.text = [format](const QVariant &v) { return MapDisplayText(format, v); };
+        if (figure)
+            shown.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        columns.push_back(shown);
         if (++column == 9)
             hintLeftFrom = 8;
     }
