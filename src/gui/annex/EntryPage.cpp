@@ -95,20 +95,21 @@ void FitEntryPage(QWidget *form, const EntryPage &p, const AnnexHost &host, int 
     form->resize(width, height);
 }
 
-QPushButton *AddFinishButton(QWidget *form, const EntryPage &page)
+QPushButton *AddFinishButton(QWidget *form, const EntryPage &page, FinishFocus focus)
 {
-    QPushButton *button = MakeFinishButton(form);
+    QPushButton *button = MakeFinishButton(form, focus);
     page.buttons->addStretch();
     page.buttons->addWidget(button);
     return button;
 }
 
-QPushButton *MakeFinishButton(QWidget *form)
+QPushButton *MakeFinishButton(QWidget *form, FinishFocus focus)
 {
     auto *button = new QPushButton(QStringLiteral("&Terminar"), form);
     button->setObjectName(QStringLiteral("btnTerminar"));
-    QObject::connect(button, &QPushButton::clicked, form, [form, button] {
-        button->setFocus();
+    QObject::connect(button, &QPushButton::clicked, form, [form, button, focus] {
+        if (focus == FinishFocus::Take)
+            button->setFocus();
         if (auto *entry = qobject_cast<AnnexForm *>(form))
             entry->finish();
         else

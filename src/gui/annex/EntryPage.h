@@ -21,11 +21,14 @@ struct EntryPage {
 EntryPage MakeEntryPage(QWidget *form);
 // The whole page when it fits; otherwise as much of it as the client area (less the form's top offset) allows.
 void FitEntryPage(QWidget *form, const EntryPage &page, const AnnexHost &host, int topOffset);
-// "&Terminar", the end button of every entry form: it takes the focus (so the field being typed is committed)
-// and closes the form, an entry form only when it may finish (AnnexForm::mayFinish).
-QPushButton *MakeFinishButton(QWidget *form);
+// Whether "&Terminar" takes the focus before the form is asked to finish: taking it commits the field being typed
+// (and runs its checks on leaving); a form whose finishing questions send the focus back to a field keeps it there.
+enum class FinishFocus { Take, Keep };
+// "&Terminar", the end button of every entry form: it closes the form, an entry form only when it may finish
+// (AnnexForm::mayFinish).
+QPushButton *MakeFinishButton(QWidget *form, FinishFocus focus = FinishFocus::Take);
 // The same at the end of the page's button row.
-QPushButton *AddFinishButton(QWidget *form, const EntryPage &page);
+QPushButton *AddFinishButton(QWidget *form, const EntryPage &page, FinishFocus focus = FinishFocus::Take);
 
 // The subjects' columns of a form, as wide as they need: when the form is narrower they scroll sideways (never
 // up and down) while the row captions beside them stay in place. Room for the scroll bar is kept below the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annex/AnnexForm.h"
+#include "annex/EntryPage.h"
 
 class QCheckBox;
 class QScrollArea;
@@ -17,21 +18,20 @@ public:
     explicit TFAbatDed(AnnexHost &host);
 
     TNFCurrencyEdit *total() const { return total_; }
-    QScrollArea *scrollArea() const { return scroll_; }
+    QScrollArea *scrollArea() const { return page_.scroll; }
 
 protected:
     void beforeLoad() override;
     void afterLoad() override;
     void afterWrite() override;
-    bool writeDataFlags() override;
 
 private:
+    QWidget *buildQuadro14();
     void applyQuadro14Rule();
-    void fitToHost();
 
+    EntryPage page_;
     TNFCurrencyEdit *total_ = nullptr;
     QCheckBox *obito_ = nullptr;
-    QScrollArea *scroll_ = nullptr;
 };
 
 } // namespace tav

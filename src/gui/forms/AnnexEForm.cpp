@@ -54,15 +54,8 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
     page_.buttons->addWidget(title);
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+    btnTerminar_ = AddFinishButton(this, page_);
 
     connect(chkEngloba_, &QCheckBox::toggled, this, &TFAnexoE::aggregateToggled);
     connect(chkDocs_, &QCheckBox::toggled, this, &TFAnexoE::documentsToggled);
