@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,6 +80,24 @@ QLabel *MakeBuddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+QLabel *MakeBoldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
+QHBoxLayout *CaptionedLine(const QString &caption, QWidget *field, QWidget *parent)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(MakeBuddyLabel(caption, field, parent));
+    line->addWidget(field);
+    line->addStretch();
+    return line;
 }
 
 QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -22,6 +23,10 @@ QSpinBox *MakeCountBox(QWidget *parent, const QString &name, int maximum);
 QGroupBox *MakeRadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items, int columns);
 // A caption whose shortcut moves to its field.
 QLabel *MakeBuddyLabel(const QString &text, QWidget *buddy, QWidget *parent);
+// A caption in bold (a title, a group's name).
+QLabel *MakeBoldLabel(const QString &text, QWidget *parent);
+// A line of its own: the caption, then its field, then free room.
+QHBoxLayout *CaptionedLine(const QString &caption, QWidget *field, QWidget *parent);
 // The same, followed by a row of dots up to its right edge (a list of captions with their fields at the right).
 QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent);
 

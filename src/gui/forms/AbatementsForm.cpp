@@ -8,7 +8,6 @@
 #include "annex/QuadroGrid.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,14 +29,24 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     page_ = MakeEntryPage(this);
     const Quadro quadro15 = AbatementsQuadro();
     page_.body->addWidget(BuildQuadroGrid(quadro15, QChar(), page_.page));
-    auto *depsRow = new QHBoxLayout;
-    QSpinBox *deps = MakeCountBox(page_.page, QStringLiteral("seNumDepsEdu"), 99);
-    depsRow->addWidget(MakeBuddyLabel(QStringLiteral("(a) Número de dependentes com despesas de educação inscritas no campo 232 :"), deps, page_.page));
-    depsRow->addWidget(deps);
-    depsRow->addStretch();
-    page_.body->addLayout(depsRow);
+    page_.body->addLayout(CaptionedLine(QStringLiteral("(a) Número de dependentes com despesas de educação inscritas no campo 232 :"),
+                                        MakeCountBox(page_.page, QStringLiteral("seNumDepsEdu"), 99), page_.page));
     page_.body->addSpacing(6);
-    page_.body->addWidget(buildQuadro14());
+
+    // Quadro 14: the question comes before the lines in the tab order, and goes between the heading and them.
+    obito_ = new QCheckBox(QStringLiteral("Sim"), page_.page);
+    obito_->setObjectName(QStringLiteral("chkObito"));
+    QWidget *q14 = BuildLineTable(Quadro14Table(), page_.page);
+    static_cast<QVBoxLayout *>(q14->layout())->insertLayout(
+        1, CaptionedLine(QStringLiteral("No ano a que respeitam os rendimentos ocorreu o óbito de um dos cônjuges ?"), obito_, page_.page));
+    auto *note = new QLabel(QStringLiteral("Se ocorreu o óbito de um dos cônjuges, então englobe todos os rendimentos no sujeito A"), q14);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
+    auto *grid = q14->findChild<QGridLayout *>(QStringLiteral("linhas"));
+    const int beside = grid->columnCount();
+    grid->addWidget(note, 0, beside, grid->rowCount(), 1);
+    grid->setColumnStretch(beside, 1);
+    page_.body->addWidget(q14);
     page_.body->addStretch();
     AddFinishButton(this, page_);
     page_.page->setMinimumWidth(FullWidth - 20);
@@ -50,27 +59,6 @@ TFAbatDed::TFAbatDed(AnnexHost &host) : AnnexForm(host, Kind::Main)
     total_ = findChild<TNFCurrencyEdit *>(QStringLiteral("Ed241"));
     connect(obito_, &QCheckBox::toggled, this, &TFAbatDed::applyQuadro14Rule);
     beforeLoad();
-}
-
-// Quadro 14: the question comes before the lines in the tab order, and goes between the heading and them.
-QWidget *TFAbatDed::buildQuadro14()
-{
-    auto *question = new QHBoxLayout;
-    question->addWidget(new QLabel(QStringLiteral("No ano a que respeitam os rendimentos ocorreu o óbito de um dos cônjuges ?"), page_.page));
-    obito_ = new QCheckBox(QStringLiteral("Sim"), page_.page);
-    obito_->setObjectName(QStringLiteral("chkObito"));
-    question->addWidget(obito_);
-    question->addStretch();
-    QWidget *q14 = BuildLineTable(Quadro14Table(), page_.page);
-    static_cast<QVBoxLayout *>(q14->layout())->insertLayout(1, question);
-    auto *note = new QLabel(QStringLiteral("Se ocorreu o óbito de um dos cônjuges, então englobe todos os rendimentos no sujeito A"), q14);
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
-    auto *grid = q14->findChild<QGridLayout *>(QStringLiteral("linhas"));
-    const int beside = grid->columnCount();
-    grid->addWidget(note, 0, beside, grid->rowCount(), 1);
-    grid->setColumnStretch(beside, 1);
-    return q14;
 }
 
 void TFAbatDed::beforeLoad()
@@ -93,15 +81,10 @@ void TFAbatDed::afterLoad()
 void TFAbatDed::applyQuadro14Rule()
 {
     const bool on = obito_->isChecked();
-    for (const QString &name : Quadro14Controls()) {
-        QWidget *w = binder().control(name);
-        if (!on) {
-            if (auto *cb = qobject_cast<QComboBox *>(w))
-                cb->setCurrentIndex(-1);
-            else
-                binder().setValue(name, 0.0);
-        }
-        w->setEnabled(on);
+    for (const FieldSpec &f : BindLineTable(Quadro14Table()).fields) {
+        if (!on)
+            binder().setValue(f.control, EmptyValue(f.type));
+        binder().control(f.control)->setEnabled(on);
     }
 }
 

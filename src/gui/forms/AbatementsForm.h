@@ -4,7 +4,6 @@
 #include "annex/EntryPage.h"
 
 class QCheckBox;
-class QScrollArea;
 
 namespace tav {
 
@@ -18,7 +17,6 @@ public:
     explicit TFAbatDed(AnnexHost &host);
 
     TNFCurrencyEdit *total() const { return total_; }
-    QScrollArea *scrollArea() const { return page_.scroll; }
 
 protected:
     void beforeLoad() override;
@@ -26,7 +24,6 @@ protected:
     void afterWrite() override;
 
 private:
-    QWidget *buildQuadro14();
     void applyQuadro14Rule();
 
     EntryPage page_;
