@@ -3,6 +3,7 @@
 #include "annex/AnnexEFields.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/FieldWidgets.h"
 #include "annex/LineTableGrid.h"
 #include "annex/QuadroGrid.h"
 #include "document/DocumentNames.h"
@@ -50,11 +51,7 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
     binder().addFields(AnnexEOptionFields());
     binder().setFlags({AnnexEFlag()});
 
-    auto *title = new QLabel(QStringLiteral("ANEXO E - Rend. de Capitais"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    page_.buttons->addWidget(title);
+    page_.buttons->addWidget(MakeBoldLabel(QStringLiteral("ANEXO E - Rend. de Capitais"), this));
     btnTerminar_ = AddFinishButton(this, page_);
 
     connect(chkEngloba_, &QCheckBox::toggled, this, &TFAnexoE::aggregateToggled);
