@@ -47,8 +47,6 @@ QWidget *MessageOwner()
 
 } // namespace
 
-QWidget *MessageParent() { return MessageOwner(); }
-
 MessageButton GuiMessages::show(const MessageRequest &request)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -10,9 +10,6 @@ class QProgressBar;
 
 namespace tav {
 
-// The window a message box is shown over: the modal dialog in use, otherwise the active window.
-QWidget *MessageParent();
-
 // Shows the program's message boxes as real modal boxes.
 class GuiMessages : public MessageService {
 public:

@@ -173,13 +173,10 @@ Quadro AbatementsQuadro()
         row.control = QStringLiteral("Ed") + boxes[i];
         q.rows.push_back(row);
     }
-    // The total is a running sum of the boxes, written anew on every save; it adds nothing to the flag.
-    q.controlSum.box = QStringLiteral("241");
-    q.controlSum.caption = QStringLiteral("TOTAL (229 + 230 + ... + 240)");
-    q.controlSum.key = QStringLiteral("241");
-    q.controlSum.control = QStringLiteral("Ed241");
-    q.controlSum.countsForData = false;
-    q.controlSum.correctionMarksModified = false;
+    // The total is a running sum of the boxes, written anew on every save: it adds nothing to the flag, and its
+    // correction marks nothing modified.
+    q.controlSum = {QStringLiteral("241"), QStringLiteral("TOTAL (229 + 230 + ... + 240)"), QString(), QStringLiteral("241"),
+                    QStringLiteral("Ed241"), false, false};
     return q;
 }
 
@@ -220,11 +217,11 @@ QStringList Quadro14Controls()
 
 FlagSpec AbatementFlag()
 {
+    // Every amount typed on the page; the total is the sum of boxes already counted and adds nothing of its own.
     QStringList controls;
-    for (const QString &box : AbatementBoxes())
-        controls << QStringLiteral("Ed") + box;
-    controls << QStringLiteral("edtARend") << QStringLiteral("edtACont") << QStringLiteral("edtHRend") << QStringLiteral("edtHCont");
-    // The total is the sum of boxes already counted; it adds nothing of its own.
+    for (const FieldSpec &f : AbatementFields())
+        if (f.type == EntryType::Amount)
+            controls << f.control;
     return FlagSpec(section::Household, QStringLiteral("DadosAbatDed"), controls);
 }
 

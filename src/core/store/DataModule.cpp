@@ -536,19 +536,4 @@ void DataModule::deleteMapSnapshots()
     }
 }
 
-void SetIdentity(const QString &dir, const QString &name, const QString &nif)
-{
-    QStringList files = ListFilesNoCase(dir, QStringLiteral("*.IRS")) + ListFilesNoCase(dir, QStringLiteral("*.SMU"));
-    for (const QString &f : files) {
-        if (f.compare(QLatin1String("Impressao.IRS"), Qt::CaseInsensitive) == 0)
-            continue;
-        IniFile doc;
-        if (!doc.open(WithTrailingSeparator(dir) + f))
-            continue; // not a document the program can read: left as it is
-        doc.writeString(section::Household, QStringLiteral("Nome_SujA"), name);
-        doc.writeString(section::Household, QStringLiteral("NFC_A"), nif);
-        doc.flush();
-    }
-}
-
 } // namespace tav

@@ -117,7 +117,4 @@ private:
     MemTable memG1_;
 };
 
-// Writes Nome_SujA and NFC_A into every document ("*.IRS", "*.SMU" but "Impressao.IRS") below dir.
-void SetIdentity(const QString &dir, const QString &name, const QString &nif);
-
 } // namespace tav

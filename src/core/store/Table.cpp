@@ -293,8 +293,6 @@ QString EngineErrorText(int code)
     }
 }
 
-QString SqlForCreate(const TableDef &def) { return schemaStatements(def).join(QStringLiteral(";\n")); }
-
 Table::Table(const QString &directory, TableDef def)
     : connectionName_(newConnectionName()), directory_(WithTrailingSeparator(directory)), def_(std::move(def))
 {

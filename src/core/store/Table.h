@@ -148,6 +148,5 @@ private:
 };
 
 QString EngineErrorText(int code);
-QString SqlForCreate(const TableDef &def);
 
 } // namespace tav

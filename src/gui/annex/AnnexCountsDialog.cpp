@@ -3,6 +3,7 @@
 #include "AnnexHost.h"
 #include "DialogRunner.h"
 #include "FieldBinder.h"
+#include "FieldWidgets.h"
 #include "document/IniFile.h"
 #include "app/MessageService.h"
 
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -18,36 +18,6 @@
 namespace tav {
 
 namespace {
-
-// A caption followed by a row of dots up to its right edge.
-class DottedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override
-    {
-        const QSize base = QLabel::minimumSizeHint();
-        return {base.width() + fontMetrics().horizontalAdvance(QStringLiteral(" ....")), base.height()};
-    }
-    QSize sizeHint() const override { return minimumSizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QFontMetrics fm = fontMetrics();
-        const QString caption = text().remove(QLatin1Char('&'));
-        const int baseline = (height() + fm.ascent() - fm.descent()) / 2;
-        p.drawText(0, baseline, caption);
-        const int dot = fm.horizontalAdvance(QLatin1Char('.'));
-        int x = fm.horizontalAdvance(caption + QLatin1Char(' '));
-        QString dots;
-        while (x + dot <= width()) {
-            dots += QLatin1Char('.');
-            x += dot;
-        }
-        p.drawText(fm.horizontalAdvance(caption + QLatin1Char(' ')), baseline, dots);
-    }
-};
 
 const char *const Captions[AnnexCounts::Size] = {
     "Anexo B - Categoria B (Sem escrita Organizada)",
@@ -73,14 +43,9 @@ TFAnexos::TFAnexos(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(ho
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     for (int i = 0; i < AnnexCounts::Size; ++i) {
-        auto *label = new DottedLabel(QString::fromUtf8(Captions[i]), this);
-        auto *spin = new QSpinBox(this);
-        spin->setObjectName(QString::fromLatin1(AnnexCounts::keys()[i]));
-        spin->setRange(0, 99);
+        QSpinBox *spin = MakeCountBox(this, QString::fromLatin1(AnnexCounts::keys()[i]), 99);
         spin->setAlignment(Qt::AlignRight);
-        spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 40);
-        label->setBuddy(spin);
-        grid->addWidget(label, i, 0);
+        grid->addWidget(MakeDottedLabel(QString::fromUtf8(Captions[i]), spin, this), i, 0);
         grid->addWidget(spin, i, 1);
         edits_[i] = spin;
         DecorateField(spin);

@@ -249,16 +249,6 @@ void AnnexForm::refreshPageButtons()
     }
 }
 
-std::vector<AnnexForm *> AnnexForm::openPages() const
-{
-    std::vector<AnnexForm *> out;
-    for (const QPointer<AnnexForm> &p : pages_) {
-        if (p && !p->closed_)
-            out.push_back(p);
-    }
-    return out;
-}
-
 int AnnexForm::placementDrop() const { return (kind_ == Kind::QuadroPage && hidesMenu_ ? QuadroPageDrop : 0) + topOffset_; }
 
 void AnnexForm::place()

@@ -85,8 +85,6 @@ public:
                        std::function<AnnexForm *()> open);
     void addPageButton(QAbstractButton *button, std::function<QString()> section, const QString &key,
                        std::function<AnnexForm *()> open);
-    // The quadro pages this menu form opened and that are still open.
-    std::vector<AnnexForm *> openPages() const;
     // Shows the menu form again when what it opened has closed (a quadro page, a list): active, with the
     // focus on the button that opened it, so the keyboard goes on where it left off.
     void comeBack(QAbstractButton *button);

@@ -256,18 +256,6 @@ void TNFCurrencyEdit::setNegativeInParentheses(bool on)
     showValue();
 }
 
-void TNFCurrencyEdit::setInfoBackColor(const QColor &c)
-{
-    infoBack_ = c;
-    updateIndicator();
-}
-
-void TNFCurrencyEdit::setInfoFontColor(const QColor &c)
-{
-    infoFont_ = c;
-    updateIndicator();
-}
-
 void TNFCurrencyEdit::updateIndicator()
 {
     indicator_->setText(currency_ == Currency::Euro ? QString(QChar(0x20AC)) : QStringLiteral("$"));

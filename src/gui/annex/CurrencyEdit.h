@@ -61,9 +61,7 @@ public:
     void setNegativeInParentheses(bool on);
 
     QColor infoBackColor() const { return infoBack_; }
-    void setInfoBackColor(const QColor &c);
     QColor infoFontColor() const { return infoFont_; }
-    void setInfoFontColor(const QColor &c);
 
     // The indicator (visible only while the field has the focus).
     QLabel *indicator() const { return indicator_; }

@@ -3,7 +3,9 @@
 #include "annex/AnnexForm.h"
 #include "annex/AnnexHost.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +39,22 @@ EntryPage MakeEntryPage(QWidget *form)
 }
 
 namespace {
+
+// Enter presses the focused button as Space does.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
 
 class ColumnsScroll : public QScrollArea {
 public:
@@ -95,25 +113,40 @@ void FitEntryPage(QWidget *form, const EntryPage &p, const AnnexHost &host, int 
     form->resize(width, height);
 }
 
-QPushButton *AddFinishButton(QWidget *form, const EntryPage &page)
+QPushButton *AddFinishButton(QWidget *form, const EntryPage &page, FinishFocus focus)
 {
-    QPushButton *button = MakeFinishButton(form);
+    QPushButton *button = MakeFinishButton(form, focus);
     page.buttons->addStretch();
     page.buttons->addWidget(button);
     return button;
 }
 
-QPushButton *MakeFinishButton(QWidget *form)
+QPushButton *MakeFinishButton(QWidget *form, FinishFocus focus, std::function<void()> finish)
 {
     auto *button = new QPushButton(QStringLiteral("&Terminar"), form);
     button->setObjectName(QStringLiteral("btnTerminar"));
-    QObject::connect(button, &QPushButton::clicked, form, [form, button] {
-        button->setFocus();
-        if (auto *entry = qobject_cast<AnnexForm *>(form))
+    QObject::connect(button, &QPushButton::clicked, form, [form, button, focus, finish] {
+        if (focus == FinishFocus::Take)
+            button->setFocus();
+        if (finish)
+            finish();
+        else if (auto *entry = qobject_cast<AnnexForm *>(form))
             entry->finish();
         else
             form->close();
     });
+    return button;
+}
+
+QPushButton *AddDialogFinishButton(QDialog *dialog, QVBoxLayout *layout, std::function<void()> finish)
+{
+    QPushButton *button = MakeFinishButton(dialog, FinishFocus::Keep, std::move(finish));
+    button->setAutoDefault(false);
+    button->installEventFilter(new EnterPresses(button));
+    auto *line = new QHBoxLayout;
+    line->addStretch();
+    line->addWidget(button);
+    layout->addLayout(line);
     return button;
 }
 

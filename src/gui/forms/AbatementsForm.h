@@ -1,9 +1,9 @@
 #pragma once
 
 #include "annex/AnnexForm.h"
+#include "annex/EntryPage.h"
 
 class QCheckBox;
-class QScrollArea;
 
 namespace tav {
 
@@ -17,21 +17,18 @@ public:
     explicit TFAbatDed(AnnexHost &host);
 
     TNFCurrencyEdit *total() const { return total_; }
-    QScrollArea *scrollArea() const { return scroll_; }
 
 protected:
     void beforeLoad() override;
     void afterLoad() override;
     void afterWrite() override;
-    bool writeDataFlags() override;
 
 private:
     void applyQuadro14Rule();
-    void fitToHost();
 
+    EntryPage page_;
     TNFCurrencyEdit *total_ = nullptr;
     QCheckBox *obito_ = nullptr;
-    QScrollArea *scroll_ = nullptr;
 };
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include "annex/AnnexEFields.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
+#include "annex/FieldWidgets.h"
 #include "annex/LineTableGrid.h"
 #include "annex/QuadroGrid.h"
 #include "document/DocumentNames.h"
@@ -50,19 +51,8 @@ TFAnexoE::TFAnexoE(AnnexHost &host) : AnnexForm(host, Kind::Main)
     binder().addFields(AnnexEOptionFields());
     binder().setFlags({AnnexEFlag()});
 
-    auto *title = new QLabel(QStringLiteral("ANEXO E - Rend. de Capitais"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    btnTerminar_ = new QPushButton(QStringLiteral("&Terminar"), this);
-    btnTerminar_->setObjectName(QStringLiteral("btnTerminar"));
-    page_.buttons->addWidget(title);
-    page_.buttons->addStretch();
-    page_.buttons->addWidget(btnTerminar_);
-    connect(btnTerminar_, &QPushButton::clicked, this, [this] {
-        btnTerminar_->setFocus();
-        close();
-    });
+    page_.buttons->addWidget(MakeBoldLabel(QStringLiteral("ANEXO E - Rend. de Capitais"), this));
+    btnTerminar_ = AddFinishButton(this, page_);
 
     connect(chkEngloba_, &QCheckBox::toggled, this, &TFAnexoE::aggregateToggled);
     connect(chkDocs_, &QCheckBox::toggled, this, &TFAnexoE::documentsToggled);

@@ -1,39 +1,16 @@
 #pragma once
 
-#include "annex/EntryPage.h"
+#include "TaxOfficeList.h"
 #include "annex/AnnexForm.h"
-
-#include <QDialog>
+#include "annex/EntryPage.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace tav {
 
 class Table;
-
-// The list of tax offices opened with F2 in the office code: columns Codigo, Descricao, Descricao2; Ctrl+F2
-// switches the order between the code and the description; Enter or a double click chooses.
-class TaxOfficeList : public QDialog {
-    Q_OBJECT
-public:
-    TaxOfficeList(Table *offices, const QString &code, QWidget *parent = nullptr);
-    QString chosenCode() const;
-    QTableWidget *grid() const { return grid_; }
-    bool byDescription() const { return byDescription_; }
-    void switchOrder();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void fill(const QString &positionOn);
-    Table *offices_;
-    QTableWidget *grid_;
-    bool byDescription_ = false;
-};
 
 // "Agregado - Informações Gerais": civil status, dependants without income, ascendants, tax domicile, tax office,
 // address, representatives and bank account number of the household.
@@ -58,13 +35,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildHousehold(QVBoxLayout *body);
+    void buildOffice(QBoxLayout *row);
+    void buildAddress(QVBoxLayout *body);
+    void buildRepresentatives(QVBoxLayout *body);
+    QLineEdit *checkedField(QWidget *parent, const QString &name, int maxLength, int shownChars = 0);
     QLineEdit *edit(const char *name) const;
     void lookUpOffice();
     void domicileSelected(bool byClick);
     void managerNifLeft();
     void abroadNifLeft();
     void nibLeft();
-    void fillFromSettings(const char *nifSetting, const char *nameSetting, QLineEdit *nif, QLineEdit *name);
     QString representativeName(const QString &nif) const;
     void focusLater(QWidget *w);
 

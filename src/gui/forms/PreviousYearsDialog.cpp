@@ -7,6 +7,8 @@
 #include "annex/CurrencyEdit.h"
 #include "annex/DateEdit.h"
 #include "annex/FieldBinder.h"
+#include "annex/FieldWidgets.h"
+#include "annex/QuadroGrid.h"
 #include "annex/EntryPage.h"
 #include "ScreenFit.h"
 #include "document/IniFile.h"
@@ -14,67 +16,18 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tav {
-
-namespace {
-
-// The dialog's one button, "&Terminar", at the right under its fields.
-namespace {
-// Enter presses the focused button as Space does; the button is not the dialog's default, which Enter in a field
-// would press.
-class EnterPresses : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
-            return false;
-        static_cast<QPushButton *>(watched)->click();
-        return true;
-    }
-};
-} // namespace
-
-QPushButton *AddFinishButton(QVBoxLayout *layout, QWidget *dialog)
-{
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *finishButton = new QPushButton(QStringLiteral("&Terminar"), dialog);
-    finishButton->setObjectName(QStringLiteral("btnTerminar"));
-    finishButton->setAutoDefault(false);
-    finishButton->installEventFilter(new EnterPresses(finishButton));
-    buttons->addWidget(finishButton);
-    layout->addLayout(buttons);
-    return finishButton;
-}
-
-
-QLabel *Heading(const QString &number, const QString &title, QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;&nbsp;<b>%2</b>").arg(number, title.toHtmlEscaped()), parent);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 3px; }"));
-    return l;
-}
-
-} // namespace
 
 TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(host)
 {
     setObjectName(QStringLiteral("RendAnosAntForm"));
     setWindowTitle(QStringLiteral("Rendimentos de Anos Anteriores"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Heading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
+    layout->addWidget(QuadroHeading(QStringLiteral("13"), QStringLiteral("RENDIMENTOS DE ANOS ANTERIORES"), this));
     // One paragraph that wraps to the dialog's width, so that a narrow screen does not break it twice.
     auto *explanation = new QLabel(
         ScreenText(QStringLiteral(" Se os valores declarados como rendimentos brutos das categorias A e H incluírem rendimentos produzidos em anos anteriores e se\r\n pretender fazer a correspondente imputação, indique :"))
@@ -97,11 +50,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     const QString subjects = QStringLiteral("ABCDE");
     int row = 1;
     for (const QChar category : {QLatin1Char('A'), QLatin1Char('H')}) {
-        auto *cat = new QLabel(QStringLiteral("Cat. ") + category, this);
-        QFont bold = cat->font();
-        bold.setBold(true);
-        cat->setFont(bold);
-        grid->addWidget(cat, row, 0, 2, 1);
+        grid->addWidget(MakeBoldLabel(QStringLiteral("Cat. ") + category, this), row, 0, 2, 1);
         grid->addWidget(new QLabel(QStringLiteral("Rendimento Bruto"), this), row, 1);
         grid->addWidget(new QLabel(QStringLiteral("Anos"), this), row + 1, 1);
         for (int c = 0; c < subjects.size(); ++c) {
@@ -121,8 +70,7 @@ TRendAnosAntForm::TRendAnosAntForm(AnnexHost &host, QWidget *parent) : QDialog(p
     }
     // The subjects' columns scroll sideways on a small screen; the captions stay beside them.
     layout->addWidget(MakeColumnsScroll(boxes, this));
-    QPushButton *finishButton = AddFinishButton(layout, this);
-    connect(finishButton, &QPushButton::clicked, this, &TRendAnosAntForm::finish);
+    AddDialogFinishButton(this, layout, [this] { finish(); });
     // As wide as the columns need within the screen (the wrapping paragraph would otherwise keep the dialog
     // at two thirds of the screen), as high as the paragraph needs at that width.
     const int width = std::min(layout->sizeHint().width(), AvailableClientSize(this).width());
@@ -154,11 +102,8 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     setObjectName(QStringLiteral("IdadesForm"));
     setWindowTitle(QStringLiteral("Idade do Sujeito"));
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Idade do Sujeito Passivo ") + subject, this);
+    QLabel *title = MakeBoldLabel(QStringLiteral("Idade do Sujeito Passivo ") + subject, this);
     title->setObjectName(QStringLiteral("lblSujeito"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
     layout->addWidget(title);
     auto *row = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -178,8 +123,7 @@ TIdadesForm::TIdadesForm(AnnexHost &host, QChar subject, QWidget *parent) : QDia
     explanation->setFrameShape(QFrame::StyledPanel);
     row->addWidget(explanation);
     layout->addLayout(row);
-    QPushButton *finishButton = AddFinishButton(layout, this);
-    connect(finishButton, &QPushButton::clicked, this, &TIdadesForm::finish);
+    AddDialogFinishButton(this, layout, [this] { finish(); });
 
     binder_ = new FieldBinder(this, host_);
     binder_->setFields({BirthDateField(subject)});
