@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the manual's pictures (manual/img/*.png) from the program's real windows, offscreen on a 1024x768
+# Makes the manual's pictures (manual/img/*.png) from the program's real windows, offscreen on an 800x600
 # screen, over a sample household in a throw-away data directory. Run it after a window changes and commit the
 # pictures with the change.
 set -euo pipefail
@@ -12,7 +12,7 @@ cmake --build "$build" -j"${TAVESSA_JOBS:-2}" --target manual_screenshots
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
-echo '{"screens":[{"name":"ecra","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96}]}' >"$work/screen.json"
+echo '{"screens":[{"name":"ecra","x":0,"y":0,"width":800,"height":600,"logicalDpi":96}]}' >"$work/screen.json"
 out="$work/img"
 XDG_RUNTIME_DIR="$work/runtime" HOME="$work" LC_ALL=C.UTF-8 \
   QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \

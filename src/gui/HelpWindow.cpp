@@ -89,7 +89,7 @@ HelpWindow::HelpWindow(const QString &directory)
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
     // Room for a page and its pictures, within the smallest screen the program accepts.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    resize(std::min(760, screen.width() - 40), std::min(680, screen.height() - 60));
+    resize(std::min(900, screen.width() - 40), std::min(700, screen.height() - 60));
 }
 
 HelpWindow *HelpWindow::instance() { return Instance(); }

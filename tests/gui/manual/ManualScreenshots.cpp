@@ -1,6 +1,7 @@
 // Makes the manual's pictures: the program's real windows, opened the way a user opens them, on a sample
 // household in a private data directory, saved as PNG files into the folder given on the command line.
-// Run by scripts/screenshots.sh (offscreen, on a screen of 1024x768); it never touches real settings or data.
+// Run by scripts/screenshots.sh (offscreen, on a screen of 800x600, the smallest the program accepts, so that
+// the pictures fit the help window); it never touches real settings or data.
 
 #include "AppStartup.h"
 #include "CoverPageWidget.h"
@@ -64,7 +65,7 @@ void Save(const QImage &image, const QString &name)
     Written << name;
 }
 
-// One window alone, without what lies under it.
+// One window (or the cover page) alone, without what lies under it.
 void Shoot(QWidget *window, const QString &name)
 {
     if (!window) {
@@ -74,14 +75,6 @@ void Shoot(QWidget *window, const QString &name)
     }
     Settle();
     Save(window->grab().toImage(), name);
-}
-
-// What the screen shows within the main window: the window and whatever stands over it (a form, the list).
-void ShootScreen(TFMain *main, const QString &name)
-{
-    Settle();
-    const QRect area = main->frameGeometry();
-    Save(main->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage(), name);
 }
 
 // A dialog the next command runs: photographed (after before, if given, has filled it in), then closed as by
@@ -214,7 +207,7 @@ int main(int argc, char **argv)
     HouseholdsListWindow *list = startup.householdsList();
     list->refresh();
     list->selectNif(Nif);
-    ShootScreen(main, "agregados-lista");
+    Shoot(list, "agregados-lista");
     {
         ScriptedDialogs dialogs;
         ShootNextDialog(dialogs, "agregados-novo");
@@ -226,7 +219,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "the sample household did not open: %s\n", qPrintable(messages.texts().join(" | ")));
         return 1;
     }
-    ShootScreen(main, "rosto");
+    Shoot(main->coverPage(), "rosto");
     WriteSimulations(data);
     const struct {
         const char *button;
@@ -241,17 +234,17 @@ int main(int argc, char **argv)
     for (const auto &f : forms) {
         Press(main->coverPage(), f.button);
         QWidget *form = VisibleForm(main, f.form);
-        ShootScreen(main, QString::fromLatin1(f.picture));
+        Shoot(form, QString::fromLatin1(f.picture));
         Close(form);
     }
     // Annex G: the menu, a page, and the G1 list.
     {
         Press(main->coverPage(), "sbtnG");
         auto *menu = qobject_cast<TFAnexoG *>(VisibleForm(main, "tav::TFAnexoG"));
-        ShootScreen(main, "anexo-g");
+        Shoot(menu, "anexo-g");
         Press(menu, "btnMenu8");
         QWidget *page = VisibleForm(main, "tav::AnnexForm", menu);
-        ShootScreen(main, "anexo-g-quadro8");
+        Shoot(page, "anexo-g-quadro8");
         Close(page);
         if (menu) {
             ScriptedDialogs dialogs;
@@ -264,10 +257,10 @@ int main(int argc, char **argv)
     {
         Press(main->coverPage(), "sbtnH");
         QWidget *menu = VisibleForm(main, "tav::TFAnexoH");
-        ShootScreen(main, "anexo-h");
+        Shoot(menu, "anexo-h");
         Press(menu, "btnMenu4");
         QWidget *page = VisibleForm(main, "tav::AnnexForm", menu);
-        ShootScreen(main, "anexo-h-quadro4");
+        Shoot(page, "anexo-h-quadro4");
         Close(page);
         Close(menu);
     }
@@ -285,14 +278,14 @@ int main(int argc, char **argv)
         }
         annex->activityButton(1)->click();
         Settle();
-        ShootScreen(main, QString::fromLatin1(b.picture));
+        Shoot(annex, QString::fromLatin1(b.picture));
         if (QPushButton *first = annex->pageButton(1)) {
             first->click();
             Settle();
             for (BusinessQuadroPage *page : main->findChildren<BusinessQuadroPage *>()) {
                 if (!page->isVisible())
                     continue;
-                ShootScreen(main, QString::fromLatin1(b.picture) + QStringLiteral("-quadro"));
+                Shoot(page, QString::fromLatin1(b.picture) + QStringLiteral("-quadro"));
                 Close(page);
             }
         }
