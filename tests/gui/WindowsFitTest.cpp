@@ -606,6 +606,7 @@ private slots:
         main->activateWindow();
         main->action(QString::fromUtf8("&Índice"))->trigger();
         QVERIFY(HelpWindow::instance());
+        QVERIFY(QTest::qWaitForWindowExposed(HelpWindow::instance()));
         problems << Problems(*HelpWindow::instance());
         HelpWindow::instance()->close();
 
