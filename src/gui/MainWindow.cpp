@@ -21,13 +21,13 @@
 #include "app/Settings.h"
 #include "households/Simulations.h"
 #include "app/Startup.h"
+#include "HelpWindow.h"
 #include "app/Version.h"
 #include "document/DocumentNames.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +39,6 @@
 #include <QStatusTipEvent>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 
 #include <optional>
 
@@ -239,6 +238,7 @@ void TFMain::buildMenus()
     QAction *index = addEntry(help, QStringLiteral("&Índice"), true);
     index->setShortcut(Qt::Key_F1);
     connect(index, &QAction::triggered, this, &TFMain::helpIndex);
+    InstallHelpKey();
     connect(addEntry(help, QStringLiteral("A&cerca do Tavessa"), true), &QAction::triggered, this, &TFMain::aboutBox);
     applyStateEnabling();
 }
@@ -387,14 +387,13 @@ void TFMain::storeActiveEntryWindow()
 
 void TFMain::helpIndex()
 {
-    // The manual is not shipped yet: say so rather than doing nothing.
-    const QString helpFile = ProgramDirectory() + QStringLiteral("tavessa.hlp");
-    if (!QFileInfo::exists(helpFile)) {
-        Tell(QStringLiteral("\rO manual do programa (tavessa.hlp) não está disponível."), MessageKind::Information);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)))
-        Tell(QStringLiteral("\rNão foi possível abrir o manual do programa:\r\n") + QDir::toNativeSeparators(helpFile), MessageKind::Error);
+    // From the menu, the main window or the households list: the index. Entry forms share this window's
+    // shortcuts, so F1 in one of them lands here too and opens that form's page.
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active == this || active == list_)
+        HelpWindow::showPage(QString());
+    else
+        HelpWindow::showPageFor(active);
 }
 
 void TFMain::aboutBox()

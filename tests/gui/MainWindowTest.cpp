@@ -779,22 +779,6 @@ private slots:
         QCOMPARE(Settings::instance().readMachine("Nome_RL"), QString()); // the new dialog read the stored (empty) values
     }
 
-    // Until the manual is shipped, the help command and F1 say that it is missing instead of doing nothing.
-    void helpSaysTheManualIsMissing()
-    {
-        QAction *index = main->action(QString::fromUtf8("&Índice"));
-        QVERIFY(index && index->isEnabled());
-        QCOMPARE(index->shortcut(), QKeySequence(Qt::Key_F1));
-        index->trigger();
-        main->showHouseholdsList(); // F1 from the list, the window that has the keyboard at start-up
-        HouseholdsListWindow *list = main->householdsList();
-        QVERIFY(QTest::qWaitForWindowActive(list));
-        QTest::keyClick(list->grid(), Qt::Key_F1);
-        const QString missing = QString::fromUtf8("\rO manual do programa (tavessa.hlp) não está disponível.");
-        QCOMPARE(messages.texts(), QStringList({missing, missing}));
-        QCOMPARE(messages.shown()[0].kind, MessageKind::Information);
-    }
-
     void aLongNameOfSubjectAShowsItsStart()
     {
         const QString name = QString::fromUtf8("MARIA DA CONCEIÇÃO ALBUQUERQUE DE VASCONCELOS SAMPAIO E MELO FIGUEIREDO");

@@ -8,6 +8,7 @@
 #include "document/DocumentConversion.h"
 #include "FileDialogs.h"
 #include "GuiMessages.h"
+#include "HelpWindow.h"
 #include "HouseholdsListWindow.h"
 #include "document/IniFile.h"
 #include "document/MemTable.h"
@@ -605,10 +606,9 @@ private slots:
             GuiMessages boxes;
             MessageServiceGuard guard(&boxes);
             ScriptedDialogs dialogs;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 4; ++i)
                 dialogs.push(Checked(problems, seen));
             main->action("A&cerca do Tavessa")->trigger();
-            main->action(QString::fromUtf8("&Índice"))->trigger();
             main->coverPage()->findChild<QPushButton *>("sbtnRegSimp")->click();
             ChoosePdfFile(main, "Sem impressora: guardar em PDF");
             ChooseFolder(main, "Escolha a pasta", dir->path());
@@ -616,8 +616,16 @@ private slots:
             QVERIFY(dialogs.unexpected().isEmpty());
         }
 
+        // The manual's window.
+        main->activateWindow();
+        main->action(QString::fromUtf8("&Índice"))->trigger();
+        QVERIFY(HelpWindow::instance());
+        QVERIFY(QTest::qWaitForWindowExposed(HelpWindow::instance()));
+        problems << Problems(*HelpWindow::instance());
+        HelpWindow::instance()->close();
+
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        QVERIFY(seen.size() >= 7);
+        QVERIFY(seen.size() >= 6);
         main->setSaveDialog([] { return true; });
         main->close();
     }
