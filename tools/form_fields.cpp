@@ -26,7 +26,7 @@ int main()
     std::map<QString, size_t> forms;
     // The quadro pages, grouped by the form that shows them (its object name's prefix).
     const std::pair<const char *, const char *> pages[] = {
-        {"FCatAH", "categories-ah"}, {"FAnexoE", "annex-e"}, {"FAnexoB", "annex-b"},  {"FAnxBCD", "annex-c"},
+        {"FCatAH", "categories-ah"}, {"FAnexoE", "annex-e"}, {"FAnexoF", "annex-f"}, {"FAnexoB", "annex-b"},  {"FAnxBCD", "annex-c"},
         {"AnexoD", "annex-d"},       {"FAnxG", "annex-g"},   {"FAnxH7A", "annex-h"}, {"FAnxH7", "annex-h7-8"},
         {"FAnxH", "annex-h"}};
     for (const CataloguedQuadro &c : AllQuadros()) {
@@ -47,7 +47,7 @@ int main()
     const IniFile empty;
     forms["annex-h7-8"] += Bound(BindLineTable(AnnexHDeductionsTable(empty)));
     forms["annex-j"] = Bound(BindLineTable(AnnexJTable(QLatin1Char('A'))));
-    forms["annex-f"] = AnnexFFields().size();
+    forms["annex-f"] += 1; // the losses of earlier years, outside quadros 5 to 7
     forms["abatements"] = AbatementFields().size() + BindQuadro(AbatementsQuadro()).sums.size();
     forms["general-info"] = GeneralInfoFields().size();
     forms["annex-counts"] = AnnexCounts::Size;
