@@ -1,5 +1,6 @@
 #include "TaxOfficeList.h"
 
+#include "lists/ListEditor.h"
 #include "store/Table.h"
 
 #include <QHeaderView>
@@ -17,15 +18,9 @@ TaxOfficeList::TaxOfficeList(Table *offices, const QString &code, QWidget *paren
     setWindowTitle(QStringLiteral("Repartições de Finanças"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName(QStringLiteral("tblRepFin"));
+    grid_ = MakeRowGrid(this, QStringLiteral("tblRepFin"));
     grid_->setColumnCount(3);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Concelho"), QStringLiteral("Bairro")});
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -64,18 +64,24 @@ void WriteField(QWidget *w, const QVariant &value)
 
 } // namespace
 
+QTableWidget *MakeRowGrid(QWidget *parent, const QString &objectName)
+{
+    auto *grid = new QTableWidget(parent);
+    grid->setObjectName(objectName);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    return grid;
+}
+
 ListEditor::ListEditor(RowListModel *model, QWidget *parent) : QWidget(parent), model_(model)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The grid shows the model's texts and colours cell by cell.
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName(QStringLiteral("grid"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    grid_ = MakeRowGrid(this, QStringLiteral("grid"));
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->installEventFilter(this);
     grid_->horizontalHeader()->viewport()->installEventFilter(this);

@@ -16,6 +16,10 @@ namespace tav {
 
 class RowListModel;
 
+// A read-only grid of rows chosen whole, one at a time, with no row numbers and rows one text line high: the
+// look of every list the user picks a row from.
+QTableWidget *MakeRowGrid(QWidget *parent, const QString &objectName);
+
 // A list of rows with their entry: a read-only grid with whole-row selection, the navigator (first, 10 back,
 // previous, next, 10 on, last), "&Novo", "&Editar" and "Apagar" (which asks first), footer sums that follow every
 // change while the current row stays, column hints over the titles and a note under the grid.
