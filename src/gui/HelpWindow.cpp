@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -123,11 +124,31 @@ bool HelpWindow::showPage(const QString &page)
         window->setParent(modal, Qt::Window);
         window->setGeometry(geometry);
     }
+    if (QWidget *active = QApplication::activeWindow(); active && active != window)
+        window->returnTo_ = active;
     window->browser_->setSource(QUrl::fromLocalFile(directory + file));
     window->show();
     window->raise();
     window->activateWindow();
     return true;
+}
+
+void HelpWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && returnTo_ && returnTo_->isVisible()) {
+        returnTo_->raise();
+        returnTo_->activateWindow();
+    }
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpWindow::showPageFor(QWidget *window)

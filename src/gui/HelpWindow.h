@@ -26,6 +26,10 @@ public:
     // The file name of the page shown ("anexo-e.html").
     QString currentPage() const;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     explicit HelpWindow(const QString &directory);
     void updateTitle();
@@ -34,6 +38,8 @@ private:
     QTextBrowser *browser_;
     QPushButton *back_;
     QPushButton *forward_;
+    // The window that had the keyboard when the manual was asked for: it has it again when the manual closes.
+    QPointer<QWidget> returnTo_;
 };
 
 // Makes F1 open the manual from every window of the program, entry forms and dialogs included (the main window's

@@ -97,6 +97,39 @@ private slots:
         QVERIFY(f.messages.texts().isEmpty());
     }
 
+    // Escape or "Fechar" closes the manual and gives the keyboard back to the form it was asked from, not to
+    // the main window behind it.
+    void closingTheManualGivesTheKeyboardBackToTheForm_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Fechar") << false;
+    }
+    void closingTheManualGivesTheKeyboardBackToTheForm()
+    {
+        QFETCH(bool, escape);
+        QVERIFY(f.open());
+        f.coverButton("sbtnE")->click();
+        QCoreApplication::processEvents();
+        QWidget *form = QApplication::activeWindow();
+        QVERIFY(form && form != f.main());
+        QWidget *field = form->focusWidget();
+        QVERIFY(field);
+        pressF1(form);
+        QPointer<HelpWindow> help = shownHelp();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        if (escape)
+            QTest::keyClick(help->browser(), Qt::Key_Escape);
+        else
+            Find<QPushButton>(help, "btnFechar")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(help.isNull());
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::activeWindow(), form);
+        QCOMPARE(form->focusWidget(), field);
+    }
+
     // A modal dialog has the keyboard: F1 there opens its page, in a window that takes input beside it.
     void f1InAModalDialogOpensItsPage()
     {
