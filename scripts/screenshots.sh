@@ -10,11 +10,15 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${TAVESSA_BUILD_TYPE:-RelWithDe
 cmake --build "$build" -j"${TAVESSA_JOBS:-2}" --target manual_screenshots
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# A home folder with a fixed name, so that the paths the pictures show stay the same from one run to the next.
+home="${TMPDIR:-/tmp}/tavessa-exemplo"
+rm -rf "$home"
+mkdir -p "$home"
+trap 'rm -rf "$work" "$home"' EXIT
 mkdir -m 700 "$work/runtime"
 echo '{"screens":[{"name":"ecra","x":0,"y":0,"width":800,"height":600,"logicalDpi":96}]}' >"$work/screen.json"
 out="$work/img"
-XDG_RUNTIME_DIR="$work/runtime" HOME="$work" LC_ALL=C.UTF-8 \
+XDG_RUNTIME_DIR="$work/runtime" HOME="$home" LC_ALL=C.UTF-8 \
   QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
   timeout 600 "$build/tests/gui/manual_screenshots" "$out"
 # The pictures of this run replace the folder's: a window no longer photographed leaves no stale picture.
