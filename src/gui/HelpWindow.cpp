@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -78,6 +79,10 @@ HelpWindow::HelpWindow(const QString &directory)
     browser_->setObjectName(QStringLiteral("txtManual"));
     browser_->setOpenExternalLinks(true); // addresses outside the manual go to the desktop's browser
     browser_->setSearchPaths({directory_});
+    // The pages' own link to their stylesheet is not followed by the text browser: it gets the sheet here.
+    QFile style(directory_ + QStringLiteral("estilo.css"));
+    if (style.open(QIODevice::ReadOnly))
+        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
     layout->addWidget(browser_);
     back_->setEnabled(false);
     forward_->setEnabled(false);
