@@ -246,6 +246,8 @@ TFAnxG1Tbl::TFAnxG1Tbl(AnnexHost &host, QWidget *parent) : QDialog(parent), host
         c.field = table_.fields[f].name;
         c.title = G1ColumnCaption(f);
         c.text = f == 0 ? nullptr : (f % 2 ? date : euros);
+        if (f > 0 && f % 2 == 0)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter; // amounts line up by their cents
         c.stretch = f == 0;
         columns.push_back(c);
     }

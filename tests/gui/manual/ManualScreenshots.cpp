@@ -14,6 +14,7 @@
 #include "app/MessageService.h"
 #include "document/DocumentConversion.h"
 #include "document/IniFile.h"
+#include "document/MemTable.h"
 #include "forms/AnnexGForm.h"
 #include "forms/AnnexHForm.h"
 #include "forms/BusinessAnnexForm.h"
@@ -221,6 +222,18 @@ int main(int argc, char **argv)
     }
     Shoot(main->coverPage(), "rosto");
     WriteSimulations(data);
+    // The rented flat and a shop of Annex F, and two sales of shares held for years in the G1 list.
+    data->memAnxF().appendRow({"3107", QString::fromUtf8("SÃO JOÃO DE BRITO"), "1843", "4D", "U", 100, 6300.0, "A"});
+    data->memAnxF().appendRow({"3107", QString::fromUtf8("SÃO JOÃO DE BRITO"), "1843", "R/C", "U", 50, 4200.0, "A"});
+    {
+        MemTable shares = MakeMemG1();
+        shares.appendRow({QString::fromUtf8("ACÇÕES BANCO COMERCIAL"), 37057.0, 4250.0, 35864.0, 3100.0});
+        shares.appendRow({QString::fromUtf8("ACÇÕES ELECTRICIDADE"), 37150.0, 1980.5, 36484.0, 2210.0});
+        IniFile &doc = data->document();
+        doc.flush();
+        SaveTableToSection(shares, doc.fileName(), "Accoes");
+        doc.open(doc.fileName());
+    }
     const struct {
         const char *button;
         const char *form;
