@@ -347,10 +347,7 @@ private slots:
             MemTable shares = MakeMemG1();
             for (int i = 0; i < 40; ++i)
                 shares.appendRow({QString(40, QLatin1Char('M')), 36950.0, 123456789.12, 36000.0, 123456789.12});
-            IniFile &doc = data->document();
-            doc.flush();
-            SaveTableToSection(shares, doc.fileName(), "Accoes");
-            doc.open(doc.fileName());
+            test::StoreShareSales(data->document(), shares);
         }
 
         // The entry forms, opened from the cover page.

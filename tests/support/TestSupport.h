@@ -4,6 +4,8 @@
 
 #include "app/MessageService.h"
 #include "app/Settings.h"
+#include "document/IniFile.h"
+#include "document/MemTable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -89,6 +91,15 @@ inline ProgramOutput RunProgram(const QString &program, const QStringList &args,
     o.out = process.readAllStandardOutput();
     o.err = process.readAllStandardError();
     return o;
+}
+
+// Puts the rows of a G1 list into the open return's file, as the G1 window does when it closes, and reads the
+// file again so that the open document holds them.
+inline void StoreShareSales(IniFile &doc, const MemTable &shares)
+{
+    doc.flush();
+    SaveTableToSection(shares, doc.fileName(), QStringLiteral("Accoes"));
+    doc.open(doc.fileName());
 }
 
 } // namespace tav::test

@@ -229,10 +229,7 @@ int main(int argc, char **argv)
         MemTable shares = MakeMemG1();
         shares.appendRow({QString::fromUtf8("ACÇÕES BANCO COMERCIAL"), 37057.0, 4250.0, 35864.0, 3100.0});
         shares.appendRow({QString::fromUtf8("ACÇÕES ELECTRICIDADE"), 37150.0, 1980.5, 36484.0, 2210.0});
-        IniFile &doc = data->document();
-        doc.flush();
-        SaveTableToSection(shares, doc.fileName(), "Accoes");
-        doc.open(doc.fileName());
+        test::StoreShareSales(data->document(), shares);
     }
     const struct {
         const char *button;
