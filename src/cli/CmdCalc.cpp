@@ -129,8 +129,9 @@ struct Options {
     bool detailed;
 };
 
-// Reads, calculates and prints one document into outcome.
-void calculate(tav::TaxEngine &engine, const QString &path, const Options &options, Outcome &outcome)
+// Reads, calculates and prints one document into outcome. values is the thread's compact form, reused from
+// one document to the next.
+void calculate(tav::TaxEngine &engine, tav::DocumentValues &values, const QString &path, const Options &options, Outcome &outcome)
 {
     QByteArray bytes;
     QString error;
@@ -143,14 +144,12 @@ void calculate(tav::TaxEngine &engine, const QString &path, const Options &optio
     // A document of this layout is read once into the compact form the engine reads; one that needs the
     // conversion, or that the compact form refuses, goes through the full document first. Neither is bound
     // to its file, so neither the conversion nor the run writes to disk.
-    auto values = std::make_unique<tav::DocumentValues>();
     tav::IniFile document;
     const QString household = tav::section::Household;
-    const bool compact = !options.report && options.output != Output::Trace && values->parse(bytes)
-                         && values->readInteger(household, QStringLiteral("Versao"), 0) >= tav::CurrentLayoutVersion
-                         && values->readInteger(household, QStringLiteral("SubVersao"), 0) >= tav::CurrentLayoutSubVersion;
+    const bool compact = !options.report && options.output != Output::Trace && values.parse(bytes)
+                         && values.readInteger(household, QStringLiteral("Versao"), 0) >= tav::CurrentLayoutVersion
+                         && values.readInteger(household, QStringLiteral("SubVersao"), 0) >= tav::CurrentLayoutSubVersion;
     if (!compact) {
-        values.reset();
         if (!document.parse(bytes)) {
             outcome.error(QStringLiteral("tavessa-cli calc: %1: %2").arg(path, document.errorText()));
             outcome.failed = true;
@@ -158,17 +157,17 @@ void calculate(tav::TaxEngine &engine, const QString &path, const Options &optio
         }
     }
     // Every return has its cover page; a file without one is most likely not a declaration at all.
-    if (!(compact ? values->sectionExists(household) : document.sectionExists(household)))
+    if (!(compact ? values.sectionExists(household) : document.sectionExists(household)))
         outcome.error(QStringLiteral("tavessa-cli calc: aviso: %1: o documento não tem a secção [Agregado]; "
                                      "não parece ser uma declaração.").arg(path));
     if (compact) {
-        engine.setValues(values.get());
+        engine.setValues(&values);
     } else {
         tav::ConvertDocument(document);
         engine.setDocument(&document);
     }
     engine.RunCalculation(options.output == Output::Trace);
-    const std::vector<tav::IniFile::ValueProblem> &problems = compact ? values->outOfRangeValues() : document.outOfRangeValues();
+    const std::vector<tav::IniFile::ValueProblem> &problems = compact ? values.outOfRangeValues() : document.outOfRangeValues();
     if (!problems.empty()) {
         // Amounts and counts the return cannot hold were taken as 0: the results would be wrong, so none is given.
         for (const tav::IniFile::ValueProblem &p : problems) {
@@ -212,6 +211,7 @@ void CalculateInOrder(const QStringList &documents, const Options &options, int 
     qsizetype emitted = 0; // documents already emitted
     auto work = [&]() {
         tav::TaxEngine engine; // no trace sink: a traced run never comes here
+        tav::DocumentValues values;
         for (;;) {
             qsizetype i;
             {
@@ -222,7 +222,7 @@ void CalculateInOrder(const QStringList &documents, const Options &options, int 
                 i = next++;
             }
             Outcome outcome;
-            calculate(engine, documents[i], options, outcome);
+            calculate(engine, values, documents[i], options, outcome);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 outcomes[size_t(i % Window)] = std::move(outcome);
@@ -295,10 +295,11 @@ int runCalc(const QCommandLineParser &parser)
         tav::CalculationEnvironment environment;
         environment.traceSink = &traceOutput;
         tav::TaxEngine engine(environment);
+        tav::DocumentValues values;
         for (const QString &path : documents) {
             Outcome outcome;
             outcome.immediate = true;
-            calculate(engine, path, options, outcome);
+            calculate(engine, values, path, options, outcome);
             printOutcome(outcome);
         }
     } else {

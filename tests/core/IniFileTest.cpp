@@ -1,6 +1,11 @@
 #include "document/IniFile.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,6 +140,36 @@ TEST(IniFile, UnreadableNumbersGiveTheDefault)
         IniFile ini;
         ini.writeString("S", "k", c.text);
         EXPECT_EQ(ini.readFloat("S", "k", -999), c.expected) << c.text;
+    }
+}
+
+// Amounts are read to the same double the C library reads from the same digits, bit for bit: short ones
+// take a quicker path than long ones, and the two must never differ.
+TEST(IniFile, NumbersReadAsTheCLibraryReadsThem)
+{
+    auto same = [](const std::string &text) {
+        std::string c = text;
+        std::replace(c.begin(), c.end(), ',', '.');
+        const double expected = std::strtod(c.c_str(), nullptr);
+        double read = 12345;
+        ASSERT_TRUE(tav::ParseFloat(QString::fromStdString(text), &read)) << text;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " vs " << expected;
+    };
+    for (const char *text : {"0", "-0", "-0,00", "+0", "0,1", "0,3", "-12,34", "1234,5", "999999999999999", "99999999999999,9",
+                             "0,000000000000001", "000000000000000012,5", "1234567890123456", "12345678901234,56",
+                             "0,1234567890123456789", "9007199254740993", "+7,", "-,5", "1E3", "2,5e-3"})
+        same(text);
+    std::mt19937_64 random(2001);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + int(random() % 18);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int point = int(random() % std::uint64_t(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += ',';
+            text += char('0' + random() % 10);
+        }
+        same(text);
     }
 }
 

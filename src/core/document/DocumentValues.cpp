@@ -15,28 +15,62 @@ constexpr std::uint64_t kPrime = 0x100000001B3ull;
 
 std::uint64_t mix(std::uint64_t h, char16_t c) { return (h ^ c) * kPrime; }
 
-// A name folded for comparison: blanks around it dropped as IniFile drops them from names it is asked for.
-// Short names stay on the stack.
+// The folded character of each Windows-1252 byte, so that a file's names fold without decoding first.
+struct ByteFold {
+    char16_t of[256];
+    ByteFold()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = initext::foldChar(initext::decode1252(static_cast<unsigned char>(b)));
+    }
+};
+const ByteFold &byteFold()
+{
+    static const ByteFold table;
+    return table;
+}
+
+char16_t foldUnit(char16_t c)
+{
+    return c < 128 ? ((c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c) : initext::foldChar(QChar(c));
+}
+
+// Whether a character may be white space to QString::trimmed (the ASCII controls and blank, and beyond ASCII).
+bool maybeSpace(QChar c) { return c.unicode() <= 0x20 || c.unicode() >= 0x7F; }
+
+// A name asked for, folded for comparison and hashed on from h: blanks around it dropped as IniFile drops them
+// from names it is asked for. Short names stay on the stack.
 class FoldedName {
 public:
-    explicit FoldedName(const QString &name)
+    FoldedName(const QString &name, std::uint64_t h)
     {
-        const QStringView t = QStringView(name).trimmed();
+        QStringView t(name);
+        if (!t.isEmpty() && (maybeSpace(t.front()) || maybeSpace(t.back())))
+            t = t.trimmed();
         size_ = t.size();
         if (size_ > qsizetype(sizeof small_ / sizeof small_[0])) {
-            large_.resize(size_);
-            data_ = reinterpret_cast<char16_t *>(large_.data());
+            large_.resize(size_t(size_));
+            data_ = large_.data();
         }
-        for (qsizetype i = 0; i < size_; ++i)
-            data_[i] = initext::foldChar(t[i]);
+        const char16_t *src = t.utf16();
+        for (qsizetype i = 0; i < size_; ++i) {
+            const char16_t f = foldUnit(src[i]);
+            data_[i] = f;
+            h = mix(h, f);
+        }
+        hash_ = h;
     }
+    FoldedName(const FoldedName &) = delete;
+    FoldedName &operator=(const FoldedName &) = delete;
     QStringView view() const { return QStringView(data_, size_); }
+    std::uint64_t hash() const { return hash_; }
 
 private:
     char16_t small_[64];
-    QString large_;
+    std::vector<char16_t> large_;
     char16_t *data_ = small_;
     qsizetype size_ = 0;
+    std::uint64_t hash_ = 0;
 };
 
 std::uint64_t hashOf(QStringView folded, std::uint64_t h = kSeed)
@@ -47,56 +81,84 @@ std::uint64_t hashOf(QStringView folded, std::uint64_t h = kSeed)
 }
 
 // The hash of a key in a section: the section's folded name, a separator no name holds, the folded key.
-std::uint64_t keyHash(std::uint64_t sectionHash, QStringView foldedKey) { return hashOf(foldedKey, mix(sectionHash, 0xFFFF)); }
+std::uint64_t keyStartHash(std::uint64_t sectionHash) { return mix(sectionHash, 0xFFFF); }
+
+void appendFolded(std::vector<char16_t> &out, QStringView name)
+{
+    const size_t at = out.size();
+    out.resize(at + size_t(name.size()));
+    char16_t *d = out.data() + at;
+    const char16_t *s = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        d[i] = foldUnit(s[i]);
+}
+
+void appendFolded(std::vector<char16_t> &out, QByteArrayView bytes)
+{
+    const ByteFold &fold = byteFold();
+    const size_t at = out.size();
+    out.resize(at + size_t(bytes.size()));
+    char16_t *d = out.data() + at;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = fold.of[static_cast<unsigned char>(bytes[i])];
+}
+
+void appendDecoded(std::vector<char16_t> &out, QByteArrayView bytes)
+{
+    const size_t at = out.size();
+    out.resize(at + size_t(bytes.size()));
+    char16_t *d = out.data() + at;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = initext::decode1252(static_cast<unsigned char>(bytes[i])).unicode();
+}
 
 } // namespace
 
 void DocumentValues::clear()
 {
+    // clear() keeps the vectors' memory for the next document.
     sections_.clear();
     entries_.clear();
-    table_.clear();
     names_.clear();
     text_.clear();
     current_ = -1;
     ownProblems_.clear();
 }
 
-void DocumentValues::beginSection(const QString &name)
+void DocumentValues::beginSection(int nameStart)
 {
     Section s;
-    s.folded.resize(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i)
-        s.folded[i] = QChar(initext::foldChar(name[i]));
-    s.hash = hashOf(s.folded);
+    s.nameStart = nameStart;
+    s.nameLength = int(names_.size()) - nameStart;
+    const QStringView name = nameAt(s.nameStart, s.nameLength);
+    s.hash = hashOf(name);
     for (const Section &earlier : sections_)
-        if (!earlier.shadowed && earlier.folded == s.folded) {
+        if (!earlier.shadowed && earlier.hash == s.hash && nameAt(earlier.nameStart, earlier.nameLength) == name) {
             s.shadowed = true;
             break;
         }
-    sections_.push_back(std::move(s));
+    if (s.shadowed)
+        names_.resize(size_t(nameStart)); // never compared again
+    sections_.push_back(s);
     current_ = int(sections_.size()) - 1;
 }
 
-void DocumentValues::addKey(const QString &key, qsizetype valueStart)
+void DocumentValues::addKey(int keyStart, int valueStart)
 {
     Section &s = sections_[size_t(current_)];
     ++s.keyCount;
     if (s.shadowed) {
-        text_.truncate(valueStart);
+        names_.resize(size_t(keyStart));
+        text_.resize(size_t(valueStart));
         return;
     }
     Entry e;
     e.section = current_;
-    e.valueStart = int(valueStart);
-    e.valueLength = int(text_.size() - valueStart);
-    e.keyStart = int(names_.size());
-    e.keyLength = int(key.size());
-    names_.resize(names_.size() + key.size());
-    QChar *folded = names_.data() + e.keyStart;
-    for (qsizetype i = 0; i < key.size(); ++i)
-        folded[i] = QChar(initext::foldChar(key[i]));
-    e.hash = keyHash(s.hash, QStringView(names_).mid(e.keyStart, e.keyLength));
+    e.valueStart = valueStart;
+    e.valueLength = int(text_.size()) - valueStart;
+    e.keyStart = keyStart;
+    e.keyLength = int(names_.size()) - keyStart;
+    e.hash = hashOf(nameAt(e.keyStart, e.keyLength), keyStartHash(s.hash));
     entries_.push_back(e);
 }
 
@@ -109,7 +171,7 @@ void DocumentValues::buildTable()
     const size_t mask = capacity - 1;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry &e = entries_[i];
-        const QStringView key = QStringView(names_).mid(e.keyStart, e.keyLength);
+        const QStringView key = nameAt(e.keyStart, e.keyLength);
         for (size_t slot = size_t(e.hash) & mask;; slot = (slot + 1) & mask) {
             const std::int32_t at = table_[slot];
             if (at == 0) {
@@ -117,8 +179,7 @@ void DocumentValues::buildTable()
                 break;
             }
             const Entry &other = entries_[size_t(at - 1)];
-            if (other.hash == e.hash && other.section == e.section
-                && QStringView(names_).mid(other.keyStart, other.keyLength) == key)
+            if (other.hash == e.hash && other.section == e.section && nameAt(other.keyStart, other.keyLength) == key)
                 break; // the first key of a name is the one read
         }
     }
@@ -127,12 +188,16 @@ void DocumentValues::buildTable()
 DocumentValues::DocumentValues(const IniFile &document)
 {
     for (const IniFile::Section &s : document.sections_) {
-        beginSection(s.name);
+        const int nameStart = int(names_.size());
+        appendFolded(names_, QStringView(s.name));
+        beginSection(nameStart);
         for (const IniFile::Line &l : s.lines)
             if (!l.key.isEmpty()) {
-                const qsizetype start = text_.size();
-                text_ += l.value;
-                addKey(l.key, start);
+                const int keyStart = int(names_.size());
+                const int valueStart = int(text_.size());
+                appendFolded(names_, QStringView(l.key));
+                text_.insert(text_.end(), l.value.utf16(), l.value.utf16() + l.value.size());
+                addKey(keyStart, valueStart);
             }
     }
     buildTable();
@@ -146,28 +211,24 @@ bool DocumentValues::parse(const QByteArray &bytes)
     struct Builder {
         DocumentValues &values;
         qsizetype entries = 0;
-        QString keyText;
         bool section(QByteArrayView, QByteArrayView name)
         {
             if (++entries > IniFile::MaxDocumentEntries)
                 return false;
-            values.beginSection(DecodeWindows1252(name.toByteArray()));
+            const int start = int(values.names_.size());
+            appendFolded(values.names_, name);
+            values.beginSection(start);
             return true;
         }
-        bool key(QByteArrayView keyBytes, QByteArrayView value)
+        bool key(QByteArrayView key, QByteArrayView value)
         {
             if (++entries > IniFile::MaxDocumentEntries)
                 return false;
-            keyText.resize(keyBytes.size());
-            for (qsizetype i = 0; i < keyBytes.size(); ++i)
-                keyText[i] = initext::decode1252(static_cast<unsigned char>(keyBytes[i]));
-            // The value goes straight into the text, decoded where it lands.
-            const qsizetype at = values.text_.size();
-            values.text_.resize(at + value.size());
-            QChar *d = values.text_.data() + at;
-            for (qsizetype i = 0; i < value.size(); ++i)
-                d[i] = initext::decode1252(static_cast<unsigned char>(value[i]));
-            values.addKey(keyText, at);
+            const int keyStart = int(values.names_.size());
+            const int valueStart = int(values.text_.size());
+            appendFolded(values.names_, key);
+            appendDecoded(values.text_, value);
+            values.addKey(keyStart, valueStart);
             return true;
         }
         void other(QByteArrayView, bool) {}
@@ -176,9 +237,10 @@ bool DocumentValues::parse(const QByteArray &bytes)
         clear();
         return false;
     }
-    text_.reserve(bytes.size());
-    names_.reserve(bytes.size() / 2);
-    entries_.reserve(size_t(bytes.size() / 24));
+    // Names and values together are never longer than the file: no growth while reading.
+    text_.reserve(size_t(bytes.size()));
+    names_.reserve(size_t(bytes.size()));
+    entries_.reserve(size_t(bytes.size() / 16));
     if (!initext::ScanLines(bytes, builder)) {
         clear();
         return false;
@@ -191,33 +253,35 @@ const DocumentValues::Entry *DocumentValues::find(const QString &section, const 
 {
     if (table_.empty())
         return nullptr;
-    const FoldedName s(section);
-    const FoldedName k(key);
-    const std::uint64_t h = keyHash(hashOf(s.view()), k.view());
+    const FoldedName s(section, kSeed);
+    const FoldedName k(key, keyStartHash(s.hash()));
+    const std::uint64_t h = k.hash();
     const size_t mask = table_.size() - 1;
     for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
         const std::int32_t at = table_[slot];
         if (at == 0)
             return nullptr;
         const Entry &e = entries_[size_t(at - 1)];
-        if (e.hash == h && QStringView(names_).mid(e.keyStart, e.keyLength) == k.view()
-            && QStringView(sections_[size_t(e.section)].folded) == s.view())
+        if (e.hash != h)
+            continue;
+        const Section &es = sections_[size_t(e.section)];
+        if (nameAt(e.keyStart, e.keyLength) == k.view() && nameAt(es.nameStart, es.nameLength) == s.view())
             return &e;
     }
 }
 
 int DocumentValues::findSection(const QString &section) const
 {
-    const FoldedName s(section);
+    const FoldedName s(section, kSeed);
     for (size_t i = 0; i < sections_.size(); ++i)
-        if (!sections_[i].shadowed && QStringView(sections_[i].folded) == s.view())
+        if (!sections_[i].shadowed && sections_[i].hash == s.hash() && nameAt(sections_[i].nameStart, sections_[i].nameLength) == s.view())
             return int(i);
     return -1;
 }
 
 QStringView DocumentValues::valueOf(const Entry &e) const
 {
-    return QStringView(text_).mid(e.valueStart, std::min(e.valueLength, IniFile::MaxValueLength));
+    return QStringView(text_.data() + e.valueStart, std::min(e.valueLength, IniFile::MaxValueLength));
 }
 
 QString DocumentValues::readString(const QString &section, const QString &key, const QString &def) const

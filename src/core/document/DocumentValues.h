@@ -22,7 +22,7 @@ public:
     DocumentValues &operator=(const DocumentValues &) = delete;
 
     // Reads the bytes of a document file. False beyond IniFile's size or entry limits (the document then
-    // reads as empty; IniFile::parse gives the reason).
+    // reads as empty; IniFile::parse gives the reason). The memory of the previous document is reused.
     bool parse(const QByteArray &bytes);
 
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
@@ -40,8 +40,8 @@ public:
 private:
     enum class Number : std::uint8_t { Unread, Number, NotNumber, OutOfRange };
     struct Section {
-        QString folded;
-        std::uint64_t hash = 0; // of the folded name, the start of its keys' hashes
+        int nameStart = 0, nameLength = 0; // the folded name in names_
+        std::uint64_t hash = 0;            // of the folded name, the start of its keys' hashes
         int keyCount = 0;
         bool shadowed = false; // a later section of a name already seen: never read
     };
@@ -55,18 +55,20 @@ private:
     };
 
     void clear();
-    void beginSection(const QString &name);
-    void addKey(const QString &key, qsizetype valueStart); // the value: text_ from valueStart on
+    // Name and key arrive folded at the end of names_ (nameStart on); the value decoded at the end of text_.
+    void beginSection(int nameStart);
+    void addKey(int keyStart, int valueStart);
     void buildTable();
     const Entry *find(const QString &section, const QString &key) const;
     int findSection(const QString &section) const;
     QStringView valueOf(const Entry &e) const;
+    QStringView nameAt(int start, int length) const { return QStringView(names_.data() + start, length); }
 
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     std::vector<std::int32_t> table_; // open addressing: entry index + 1, 0 empty
-    QString names_;                   // folded keys, one after another
-    QString text_;                    // values, one after another
+    std::vector<char16_t> names_;     // folded section names and keys, one after another
+    std::vector<char16_t> text_;      // values, one after another
     int current_ = -1;                // the section keys are added to while building
     mutable std::vector<IniFile::ValueProblem> ownProblems_;
     std::vector<IniFile::ValueProblem> *problems_ = &ownProblems_;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,7 +132,8 @@ NumberText ReadNumberText(QStringView text, double *value)
     }
     if (digits == 0)
         return NumberText::NotNumber;
-    if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
+    const bool exponent = i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'));
+    if (exponent) {
         c[len++] = 'e';
         ++i;
         if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
@@ -144,7 +146,29 @@ NumberText ReadNumberText(QStringView text, double *value)
     if (i != n)
         return NumberText::NotNumber;
     c[len] = '\0';
-    const double v = std::strtod(c, nullptr); // digits and '.' only: the C locale's reading
+    double v;
+    if (!exponent && digits <= 15) {
+        // At most 15 digits are exact in a double, as is 10^k for k <= 22: one division rounds once, to the
+        // double strtod reads (the amounts of a return all come this way).
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::uint64_t m = 0;
+        int fraction = 0;
+        bool inFraction = false;
+        for (qsizetype k = 0; k < len; ++k) {
+            const char d = c[k];
+            if (d == '.')
+                inFraction = true;
+            else if (d >= '0' && d <= '9') {
+                m = m * 10 + std::uint64_t(d - '0');
+                fraction += inFraction ? 1 : 0;
+            }
+        }
+        v = fraction > 0 ? double(m) / kPow10[fraction] : double(m);
+        if (c[0] == '-')
+            v = -v;
+    } else {
+        v = std::strtod(c, nullptr); // digits and '.' only: the C locale's reading
+    }
     if (!std::isfinite(v))
         return NumberText::OutOfRange;
     *value = v;
@@ -209,7 +233,8 @@ QString TooManyEntriesText()
 
 DocumentRead ReadDocumentFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    return ReadRegularFile(path, IniFile::MaxDocumentBytes, TooLargeText(), bytes, error);
+    static const QString tooLarge = TooLargeText(); // made once: the batch calculation reads thousands of files
+    return ReadRegularFile(path, IniFile::MaxDocumentBytes, tooLarge, bytes, error);
 }
 
 DocumentRead ReadRegularFile(const QString &path, qint64 maxBytes, const QString &tooLarge, QByteArray *bytes, QString *error)
