@@ -1,4 +1,5 @@
 #include "AnnexHBenefits.h"
+#include "JoinedName.h"
 
 #include "document/DocumentValues.h"
 #include "document/IniFile.h"
@@ -18,15 +19,14 @@ struct BenefitLine {
 
 BenefitLine readLine(const DocumentValues &doc, int n)
 {
-    const QString prefix = QString::number(n);
     BenefitLine line;
-    line.code = doc.readString(section::AnnexH, prefix + QStringLiteral("Cod")).trimmed();
+    line.code = doc.readString(section::AnnexH, JoinedName(std::string_view(), n, "Cod")).trimmed();
     if (line.code.isEmpty())
         return line;
-    line.holder = doc.readString(section::AnnexH, prefix + QStringLiteral("Tit"));
+    line.holder = doc.readString(section::AnnexH, JoinedName(std::string_view(), n, "Tit"));
     if (line.holder.isEmpty())
         line.holder = QStringLiteral("X"); // a line without holder belongs to no subject
-    line.value = doc.readFloat(section::AnnexH, prefix + QStringLiteral("Val"), 0);
+    line.value = doc.readFloat(section::AnnexH, JoinedName(std::string_view(), n, "Val"), 0);
     return line;
 }
 

@@ -1,17 +1,23 @@
 #include "CalculationSteps.h"
 
 #include "CalcConstants.h"
+#include "JoinedName.h"
 #include "text/Rounding.h"
 #include "document/DocumentNames.h"
 
 namespace tav::steps {
 
-QString SubjectSection(const char *prefix, int subject, const char *suffix)
+const QString &SubjectSection(const char *prefix, int subject, const char *suffix)
 {
-    return QLatin1String(prefix) + SubjectLetter(subject) + QLatin1String(suffix);
+    const char letter = char('A' + subject);
+    return JoinedName(prefix, std::string_view(&letter, 1), suffix);
 }
 
-QString SubjectKey(const char *prefix, int subject) { return QLatin1String(prefix) + SubjectLetter(subject); }
+const QString &SubjectKey(const char *prefix, int subject)
+{
+    const char letter = char('A' + subject);
+    return JoinedName(prefix, std::string_view(&letter, 1));
+}
 
 void KeyWriter::writeAmount(const QString &section, const QString &key, double value)
 {

@@ -18,9 +18,9 @@
 namespace tav::steps {
 
 // Section names of one subject: "A" + s, "B1" + s + "-Org" and so on.
-QString SubjectSection(const char *prefix, int subject, const char *suffix = "");
+const QString &SubjectSection(const char *prefix, int subject, const char *suffix = "");
 // A key of one subject's column: "201_" + s.
-QString SubjectKey(const char *prefix, int subject);
+const QString &SubjectKey(const char *prefix, int subject);
 
 // Records the keys a run writes while writing them into the document, when there is one (a run over the
 // compact form alone only records them). No step reads back a key the run wrote.

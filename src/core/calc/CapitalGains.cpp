@@ -1,4 +1,5 @@
 #include "CapitalGains.h"
+#include "JoinedName.h"
 
 #include "CalcConstants.h"
 #include "reference/Coefficients.h"
@@ -16,7 +17,7 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-QString key(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+const QString &key(const char *prefix, int n) { return JoinedName(prefix, n); }
 
 // Row numbers of quadro 5 are texts such as "05"; anything that is not a number counts as 0.
 int rowNumber(const DocumentValues &doc, const QString &k)

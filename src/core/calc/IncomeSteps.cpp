@@ -1,6 +1,7 @@
 // Income per subject and category, disability benefits, specific deductions, losses and net income.
 
 #include "CalcConstants.h"
+#include "JoinedName.h"
 #include "CalculationSteps.h"
 #include "text/Rounding.h"
 #include "document/DocumentNames.h"
@@ -16,7 +17,7 @@ namespace {
 const QString Dashes67 = QString(67, QLatin1Char('-'));
 const QString SubtotalRule = QString(30, QLatin1Char(' ')) + QString(17, QLatin1Char('-'));
 
-QString key(const char *k) { return QLatin1String(k); }
+const QString &key(const char *k) { return JoinedName(k); }
 
 double sumOf(const RunContext &c, const QString &section, std::initializer_list<const char *> keys)
 {
@@ -310,7 +311,7 @@ void CategoryEGross(RunContext &c)
     if (c.flag(section, keys::capital::AggregateShares)) {
         double shares = 0;
         for (int box = keys::capital::FirstShareBox; box <= keys::capital::LastShareBox; ++box)
-            shares += c.amount(section, QString::number(box));
+            shares += c.amount(section, JoinedName(std::string_view(), box));
         gross += shares;
     }
     c.st.GrossBeforeBenefits[SubjectA][CatE] = c.st.GrossIncome[SubjectA][CatE] = gross;
@@ -354,7 +355,7 @@ void AnnexHPartlyExemptFlag(RunContext &c)
     const QString section = section::AnnexH;
     double total = 0;
     for (int n = 1; n <= 5; ++n)
-        total += c.raw(section, QStringLiteral("501Val") + QString::number(n));
+        total += c.raw(section, JoinedName("501Val", n));
     c.writer.writeFlag(section, QStringLiteral("Dados5"), total > 0);
 }
 

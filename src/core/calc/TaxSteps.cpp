@@ -1,6 +1,7 @@
 // Abatements, taxable income, quotient and rates, deductions from the tax, withholdings and the result.
 
 #include "AnnexHBenefits.h"
+#include "JoinedName.h"
 #include "CalcConstants.h"
 #include "CalculationSteps.h"
 #include "text/Helpers.h"
@@ -17,7 +18,7 @@ using namespace calc;
 
 namespace {
 
-QString key(const char *k) { return QLatin1String(k); }
+const QString &key(const char *k) { return JoinedName(k); }
 
 double RetirementSavingsFactor(int age)
 {

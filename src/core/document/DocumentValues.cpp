@@ -4,7 +4,9 @@
 #include "text/Money.h"
 #include "text/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tav {
 
@@ -83,31 +85,51 @@ std::uint64_t hashOf(QStringView folded, std::uint64_t h = kSeed)
 // The hash of a key in a section: the section's folded name, a separator no name holds, the folded key.
 std::uint64_t keyStartHash(std::uint64_t sectionHash) { return mix(sectionHash, 0xFFFF); }
 
-void appendFolded(std::vector<char16_t> &out, QStringView name)
+} // namespace
+
+void DocumentValues::Chars::reserve(size_t capacity)
 {
-    const size_t at = out.size();
-    out.resize(at + size_t(name.size()));
-    char16_t *d = out.data() + at;
+    if (capacity <= capacity_)
+        return;
+    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
+    if (size_ > 0)
+        std::memcpy(grown.get(), data_.get(), size_ * sizeof(char16_t));
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+char16_t *DocumentValues::Chars::append(size_t count)
+{
+    if (size_ + count > capacity_)
+        reserve(std::max(size_ + count, capacity_ * 2));
+    char16_t *at = data_.get() + size_;
+    size_ += count;
+    return at;
+}
+
+namespace {
+
+using Chars = DocumentValues::Chars;
+
+void appendFolded(Chars &out, QStringView name)
+{
+    char16_t *d = out.append(size_t(name.size()));
     const char16_t *s = name.utf16();
     for (qsizetype i = 0; i < name.size(); ++i)
         d[i] = foldUnit(s[i]);
 }
 
-void appendFolded(std::vector<char16_t> &out, QByteArrayView bytes)
+void appendFolded(Chars &out, QByteArrayView bytes)
 {
     const ByteFold &fold = byteFold();
-    const size_t at = out.size();
-    out.resize(at + size_t(bytes.size()));
-    char16_t *d = out.data() + at;
+    char16_t *d = out.append(size_t(bytes.size()));
     for (qsizetype i = 0; i < bytes.size(); ++i)
         d[i] = fold.of[static_cast<unsigned char>(bytes[i])];
 }
 
-void appendDecoded(std::vector<char16_t> &out, QByteArrayView bytes)
+void appendDecoded(Chars &out, QByteArrayView bytes)
 {
-    const size_t at = out.size();
-    out.resize(at + size_t(bytes.size()));
-    char16_t *d = out.data() + at;
+    char16_t *d = out.append(size_t(bytes.size()));
     for (qsizetype i = 0; i < bytes.size(); ++i)
         d[i] = initext::decode1252(static_cast<unsigned char>(bytes[i])).unicode();
 }
@@ -138,7 +160,7 @@ void DocumentValues::beginSection(int nameStart)
             break;
         }
     if (s.shadowed)
-        names_.resize(size_t(nameStart)); // never compared again
+        names_.truncate(size_t(nameStart)); // never compared again
     sections_.push_back(s);
     current_ = int(sections_.size()) - 1;
 }
@@ -148,8 +170,8 @@ void DocumentValues::addKey(int keyStart, int valueStart)
     Section &s = sections_[size_t(current_)];
     ++s.keyCount;
     if (s.shadowed) {
-        names_.resize(size_t(keyStart));
-        text_.resize(size_t(valueStart));
+        names_.truncate(size_t(keyStart));
+        text_.truncate(size_t(valueStart));
         return;
     }
     Entry e;
@@ -196,7 +218,8 @@ DocumentValues::DocumentValues(const IniFile &document)
                 const int keyStart = int(names_.size());
                 const int valueStart = int(text_.size());
                 appendFolded(names_, QStringView(l.key));
-                text_.insert(text_.end(), l.value.utf16(), l.value.utf16() + l.value.size());
+                if (!l.value.isEmpty())
+                    std::memcpy(text_.append(size_t(l.value.size())), l.value.utf16(), size_t(l.value.size()) * sizeof(char16_t));
                 addKey(keyStart, valueStart);
             }
     }

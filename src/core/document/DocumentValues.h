@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tav {
@@ -67,8 +68,24 @@ private:
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     std::vector<std::int32_t> table_; // open addressing: entry index + 1, 0 empty
-    std::vector<char16_t> names_;     // folded section names and keys, one after another
-    std::vector<char16_t> text_;      // values, one after another
+public:
+    // Characters appended one run after another, the memory kept from one document to the next (internal).
+    class Chars {
+    public:
+        size_t size() const { return size_; }
+        const char16_t *data() const { return data_.get(); }
+        void clear() { size_ = 0; }
+        void truncate(size_t size) { size_ = size; }
+        void reserve(size_t capacity);
+        char16_t *append(size_t count); // where the count characters go
+    private:
+        std::unique_ptr<char16_t[]> data_;
+        size_t size_ = 0, capacity_ = 0;
+    };
+
+private:
+    Chars names_; // folded section names and keys, one after another
+    Chars text_;  // values, one after another
     int current_ = -1;                // the section keys are added to while building
     mutable std::vector<IniFile::ValueProblem> ownProblems_;
     std::vector<IniFile::ValueProblem> *problems_ = &ownProblems_;
