@@ -53,15 +53,20 @@ private:
         while (size >= 8) {
             std::uint64_t w;
             std::memcpy(&w, bytes, 8);
-            h = (h ^ w) * 0x100000001B3ull;
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
             h ^= h >> 29;
             bytes += 8;
             size -= 8;
         }
         std::uint64_t w = 0;
         std::memcpy(&w, bytes, size);
-        h = (h ^ w) * 0x100000001B3ull;
-        return h ^ (h >> 32);
+        h ^= w;
+        // Every bit of the input into the low bits the slot is taken from (the finaliser of MurmurHash3).
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 33);
     }
 
     void place(size_t i, size_t mask)
