@@ -11,24 +11,38 @@ namespace tav {
 
 namespace {
 
-// The names made so far on this thread, found by their bytes through open addressing.
+// The names made so far on this thread, found by their bytes through open addressing. A name is hashed and
+// compared part by part, never copied, unless it is new.
 class NameTable {
 public:
-    const QString &find(const char *bytes, size_t size)
+    const QString &find(std::string_view a, std::string_view b, std::string_view c)
     {
-        const std::uint64_t h = hashOf(bytes, size);
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        for (std::string_view part : {a, b, c})
+            for (char ch : part)
+                h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
+        // Every bit into the low bits the slot is taken from (the finaliser of MurmurHash3).
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
         if (slots_.empty())
             slots_.assign(256, 0);
         size_t mask = slots_.size() - 1;
+        const size_t size = a.size() + b.size() + c.size();
         for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t at = slots_[slot];
             if (at == 0)
                 break;
             const Entry &e = entries_[at - 1];
-            if (e.hash == h && e.bytes.size() == size && std::memcmp(e.bytes.data(), bytes, size) == 0)
+            if (e.hash == h && e.bytes.size() == size && e.bytes.compare(0, a.size(), a) == 0
+                && e.bytes.compare(a.size(), b.size(), b) == 0 && e.bytes.compare(a.size() + b.size(), c.size(), c) == 0)
                 return e.name;
         }
-        entries_.push_back(Entry{h, std::string(bytes, size), QString::fromLatin1(bytes, qsizetype(size))});
+        std::string bytes;
+        bytes.reserve(size);
+        bytes.append(a).append(b).append(c);
+        QString name = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        entries_.push_back(Entry{h, std::move(bytes), std::move(name)});
         if (entries_.size() * 2 > slots_.size()) {
             slots_.assign(slots_.size() * 2, 0);
             mask = slots_.size() - 1;
@@ -46,28 +60,6 @@ private:
         std::string bytes;
         QString name;
     };
-
-    static std::uint64_t hashOf(const char *bytes, size_t size)
-    {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-        while (size >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, bytes, 8);
-            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 29;
-            bytes += 8;
-            size -= 8;
-        }
-        std::uint64_t w = 0;
-        std::memcpy(&w, bytes, size);
-        h ^= w;
-        // Every bit of the input into the low bits the slot is taken from (the finaliser of MurmurHash3).
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        return h ^ (h >> 33);
-    }
 
     void place(size_t i, size_t mask)
     {
@@ -87,21 +79,7 @@ private:
 const QString &JoinedName(std::string_view a, std::string_view b, std::string_view c)
 {
     thread_local NameTable names;
-    char small[64];
-    const size_t size = a.size() + b.size() + c.size();
-    std::string large;
-    char *joined = small;
-    if (size > sizeof small) {
-        large.resize(size);
-        joined = large.data();
-    }
-    size_t at = 0;
-    for (std::string_view part : {a, b, c})
-        if (!part.empty()) {
-            std::memcpy(joined + at, part.data(), part.size());
-            at += part.size();
-        }
-    return names.find(joined, size);
+    return names.find(a, b, c);
 }
 
 const QString &JoinedName(std::string_view a, int n, std::string_view c)
