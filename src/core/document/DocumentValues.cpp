@@ -144,6 +144,7 @@ void DocumentValues::clear()
     names_.clear();
     text_.clear();
     current_ = -1;
+    sectionBits_.fill(0);
     ownProblems_.clear();
 }
 
@@ -161,6 +162,8 @@ void DocumentValues::beginSection(int nameStart)
         }
     if (s.shadowed)
         names_.truncate(size_t(nameStart)); // never compared again
+    else
+        markSection(s.hash);
     sections_.push_back(s);
     current_ = int(sections_.size()) - 1;
 }
@@ -277,6 +280,8 @@ const DocumentValues::Entry *DocumentValues::find(const QString &section, const 
     if (table_.empty())
         return nullptr;
     const FoldedName s(section, kSeed);
+    if (!maySectionExist(s.hash()))
+        return nullptr; // most names asked for that are not there are of sections the document does not have
     const FoldedName k(key, keyStartHash(s.hash()));
     const std::uint64_t h = k.hash();
     const size_t mask = table_.size() - 1;
@@ -317,7 +322,7 @@ int DocumentValues::readInteger(const QString &section, const QString &key, int 
 {
     const Entry *e = find(section, key);
     int v;
-    return e && ParseInteger(valueOf(*e).toString(), &v) ? v : def;
+    return e && ParseInteger(valueOf(*e), &v) ? v : def;
 }
 
 bool DocumentValues::readBool(const QString &section, const QString &key, bool def) const

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,6 +88,12 @@ private:
     Chars names_; // folded section names and keys, one after another
     Chars text_;  // values, one after another
     int current_ = -1;                // the section keys are added to while building
+    // One bit per section name hash (a Bloom filter): a name asked for in a section the document does not
+    // have is mostly answered without folding the key.
+    std::array<std::uint64_t, 16> sectionBits_{};
+    static size_t sectionBit(std::uint64_t hash) { return size_t(hash >> 40) & 1023; }
+    void markSection(std::uint64_t hash) { sectionBits_[sectionBit(hash) / 64] |= std::uint64_t(1) << (sectionBit(hash) % 64); }
+    bool maySectionExist(std::uint64_t hash) const { return sectionBits_[sectionBit(hash) / 64] >> (sectionBit(hash) % 64) & 1; }
     mutable std::vector<IniFile::ValueProblem> ownProblems_;
     std::vector<IniFile::ValueProblem> *problems_ = &ownProblems_;
 };

@@ -299,9 +299,11 @@ DocumentRead ReadRegularFile(const QString &path, qint64 maxBytes, const QString
     return DocumentRead::Ok;
 }
 
-bool ParseInteger(const QString &text, int *value)
+bool ParseInteger(const QString &text, int *value) { return ParseInteger(QStringView(text), value); }
+
+bool ParseInteger(QStringView text, int *value)
 {
-    QString t = text.trimmed();
+    QStringView t = text.trimmed();
     bool negative = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         negative = t[0] == QLatin1Char('-');

@@ -140,6 +140,7 @@ QString FormatFloat(double value);                       // 15 significant digit
 bool ParseFloat(const QString &text, double *value);     // decimal comma; false when the text is not a number
 double FloatOr(const QString &text, double def);         // ParseFloat, or def when the text is not a number
 bool ParseInteger(const QString &text, int *value);      // decimal, "0x"/"$" hexadecimal
+bool ParseInteger(QStringView text, int *value);
 QString DecodeWindows1252(const QByteArray &bytes);
 QByteArray EncodeWindows1252(const QString &text);       // characters outside the code page become '?'
 
