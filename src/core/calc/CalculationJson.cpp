@@ -22,39 +22,70 @@ void AppendJsonNumber(std::string &out, double value)
     out.append(buffer, result.ptr);
 }
 
-void AppendJsonString(std::string &out, const QString &text)
+namespace {
+
+void appendEscapedByte(std::string &out, char ch)
 {
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    for (char ch : utf8) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 15];
-            } else {
-                out += ch;
-            }
+    const unsigned char u = static_cast<unsigned char>(ch);
+    switch (ch) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default:
+        if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += ch;
         }
     }
+}
+
+// The text escaped for a JSON string, without its quotes, as UTF-8. Text without surrogates is encoded here
+// directly; the rest goes through Qt's encoder, which decides what an unpaired surrogate becomes.
+void appendEscaped(std::string &out, QStringView text)
+{
+    for (QChar c : text)
+        if (c.isSurrogate()) {
+            for (char ch : text.toUtf8())
+                appendEscapedByte(out, ch);
+            return;
+        }
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            appendEscapedByte(out, char(u));
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+}
+
+} // namespace
+
+void AppendJsonString(std::string &out, const QString &text)
+{
+    out += '"';
+    appendEscaped(out, text);
     out += '"';
 }
 
@@ -190,7 +221,11 @@ std::string CalculationJson(const TaxEngine &engine)
         if (!first)
             out += ',';
         first = false;
-        AppendJsonString(out, w.section + QLatin1Char('/') + w.key);
+        out += '"'; // "section/key", escaped as one string
+        appendEscaped(out, w.section);
+        out += '/';
+        appendEscaped(out, w.key);
+        out += '"';
         out += ':';
         if (w.isFlag)
             out += w.value != 0 ? "true" : "false";
