@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -33,7 +34,8 @@ QString nifOf(int i) { return QString::number(100000000 + i * 7); }
 QString nameOf(int i) { return QStringLiteral("JOSÉ MARIA CONCEIÇÃO %1").arg(i); }
 
 // The previous edition's data directory and the exchange file, made once for the run (in
-// TAVESSA_BENCH_OFFICE_DIR when set, which keeps them for running "tavessa-cli import-previous" over them).
+// TAVESSA_BENCH_OFFICE_DIR when set, which keeps them for running "tavessa-cli import-previous" over them and
+// for later runs of the benchmark).
 struct Office {
     QTemporaryDir dir;
     QString root = qEnvironmentVariableIsSet("TAVESSA_BENCH_OFFICE_DIR") ? qEnvironmentVariable("TAVESSA_BENCH_OFFICE_DIR") : dir.path();
@@ -48,6 +50,9 @@ struct Office {
         qputenv("TAVESSA_SETTINGS_DIR", (dir.path() + "/settings").toUtf8());
         tav::Settings::resetInstance();
         messages.setDefault(tav::MessageButton::YesToAll);
+        // An office kept by an earlier run is used again as it is (it takes minutes to write).
+        if (root != dir.path() && QFileInfo::exists(exchange()) && QFileInfo(exchange()).size() == qint64(kHouseholds) * tav::ExchangeRecordSize)
+            return;
         QDir().mkpath(previous());
         tav::TableDef def = tav::TableDefs::Households();
         def.name = "IRSLista";
