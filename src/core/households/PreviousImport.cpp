@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
-#include <sys/resource.h>
 
 namespace tav {
 
@@ -57,28 +56,7 @@ bool insideTree(const QString &root, const QString &path)
 
 const QString kOutsideTree = QStringLiteral("ligação para fora da pasta do Quilmar");
 
-// Each pending file holds a descriptor until its group is put in place. A group of households pays one round
-// of syncs, so it is as large as the descriptors allow: the soft limit is raised towards the hard one for it.
-constexpr int MinPendingFiles = 256;
-constexpr int MaxPendingFiles = 2048;
-constexpr rlim_t DescriptorsKept = 256; // for everything else the process opens
-
-int pendingFileLimit()
-{
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return MinPendingFiles;
-    const rlim_t wanted = MaxPendingFiles + DescriptorsKept;
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
-        struct rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
-        return MaxPendingFiles;
-    return std::max<int>(MinPendingFiles, int(limit.rlim_cur) - int(DescriptorsKept));
-}
+constexpr int MaxPendingFiles = 256;
 
 quint32 bigEndian(const QByteArray &b, int at, int size)
 {
@@ -272,9 +250,7 @@ ImportSummary PreviousImporter::run()
     // rows are committed to the list.
     SaveBatch files;
     files_ = &files;
-    const int pendingLimit = pendingFileLimit();
-    // A household has a document and at most a table: a full group of rows never waits for the files' limit.
-    ListBatch batch(data_.households(), data_.dataDir(), pendingLimit / 2);
+    ListBatch batch(data_.households(), data_.dataDir());
     batch.setBeforeCommit([this]() { commitFiles(); });
     batch_ = &batch;
     try {
@@ -298,7 +274,8 @@ ImportSummary PreviousImporter::run()
             }
             const HouseholdOutcome outcome = importHousehold(row.nif, row.name);
             report(outcome, lastAppended_, created_);
-            if (files_->pending() >= pendingLimit)
+            // Each pending file holds a descriptor: a batch never grows beyond a few hundred.
+            if (files_->pending() >= MaxPendingFiles)
                 commitRows();
             if (filesFailed_)
                 break;
