@@ -1,6 +1,7 @@
 // Importing an office of 10,000 households: from the previous edition (general information, and with the
 // property tables) and from an exchange file of 10,000 records, each into an empty data directory; and, for
-// comparison, copying the previous edition's folders with "cp -r".
+// comparison, copying the previous edition's folders with "cp -r". With --benchmark_repetitions=3 each run of the import with
+// property tables pairs with a run of the copy, and the median of their ratios is printed.
 #include "app/MessageService.h"
 #include "app/Settings.h"
 #include "document/IniFile.h"
@@ -12,12 +13,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -29,20 +33,26 @@ const int kWithProperties = kHouseholds / 10; // one household in ten has a prop
 QString nifOf(int i) { return QString::number(100000000 + i * 7); }
 QString nameOf(int i) { return QStringLiteral("JOSÉ MARIA CONCEIÇÃO %1").arg(i); }
 
-// The previous edition's data directory and the exchange file, made once for the run.
+// The previous edition's data directory and the exchange file, made once for the run (in
+// TAVESSA_BENCH_OFFICE_DIR when set, which keeps them for running "tavessa-cli import-previous" over them and
+// for later runs of the benchmark).
 struct Office {
     QTemporaryDir dir;
+    QString root = qEnvironmentVariableIsSet("TAVESSA_BENCH_OFFICE_DIR") ? qEnvironmentVariable("TAVESSA_BENCH_OFFICE_DIR") : dir.path();
     tav::ScriptedMessages messages;
     tav::MessageServiceGuard guard{&messages};
 
-    QString previous() const { return dir.path() + "/quilmar/"; }
-    QString exchange() const { return dir.path() + "/Agregado.2000"; }
+    QString previous() const { return root + "/quilmar/"; }
+    QString exchange() const { return root + "/Agregado.2000"; }
 
     Office()
     {
         qputenv("TAVESSA_SETTINGS_DIR", (dir.path() + "/settings").toUtf8());
         tav::Settings::resetInstance();
         messages.setDefault(tav::MessageButton::YesToAll);
+        // An office kept by an earlier run is used again as it is (it takes minutes to write).
+        if (root != dir.path() && QFileInfo::exists(exchange()) && QFileInfo(exchange()).size() == qint64(kHouseholds) * tav::ExchangeRecordSize)
+            return;
         QDir().mkpath(previous());
         tav::TableDef def = tav::TableDefs::Households();
         def.name = "IRSLista";
@@ -102,9 +112,9 @@ struct Target {
     }
 };
 
-// Seconds of the last run of each, for the ratio printed at the end.
-double previousWithProperties = 0;
-double copyAndSync = 0;
+// Seconds of each run (--benchmark_repetitions), for the ratios printed at the end.
+std::vector<double> previousWithPropertiesRuns;
+std::vector<double> copyAndSyncRuns;
 
 double secondsSince(const std::chrono::steady_clock::time_point &t0)
 {
@@ -124,9 +134,11 @@ void BM_PreviousEdition(benchmark::State &state)
         const auto t0 = std::chrono::steady_clock::now();
         const tav::ImportSummary s = tav::ImportPrevious(target->data, o.previous(), options);
         if (options.properties)
-            previousWithProperties = secondsSince(t0);
-        if (s.imported != kHouseholds)
+            previousWithPropertiesRuns.push_back(secondsSince(t0));
+        if (s.imported != kHouseholds) {
+            std::fprintf(stderr, "imported %d of %d: %s\n", s.imported, kHouseholds, qPrintable(s.error));
             state.SkipWithError("not every household was imported");
+        }
         state.PauseTiming();
         target.reset();
         state.ResumeTiming();
@@ -182,7 +194,7 @@ void BM_CopyByHandAndSync(benchmark::State &state)
         const auto t0 = std::chrono::steady_clock::now();
         QProcess::execute("cp", {"-r", o.previous(), to.path() + "/copia"});
         QProcess::execute("sync", {});
-        copyAndSync = secondsSince(t0);
+        copyAndSyncRuns.push_back(secondsSince(t0));
     }
     state.SetItemsProcessed(state.iterations() * kHouseholds);
 }
@@ -197,8 +209,17 @@ int main(int argc, char **argv)
     office();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (previousWithProperties > 0 && copyAndSync > 0)
-        std::printf("previous edition with property tables %.2f s, cp -r + sync %.2f s: ratio %.2f (goal: at most 2.50)\n",
-                    previousWithProperties, copyAndSync, previousWithProperties / copyAndSync);
+    // The runs pair up in order; the median of their ratios is the figure.
+    const size_t runs = std::min(previousWithPropertiesRuns.size(), copyAndSyncRuns.size());
+    std::vector<double> ratios;
+    for (size_t i = 0; i < runs; ++i) {
+        ratios.push_back(previousWithPropertiesRuns[i] / copyAndSyncRuns[i]);
+        std::printf("run %zu: previous edition with property tables %.2f s, cp -r + sync %.2f s: ratio %.2f\n", i + 1,
+                    previousWithPropertiesRuns[i], copyAndSyncRuns[i], ratios.back());
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("median ratio of %zu runs %.2f (goal: at most 2.50)\n", runs, ratios[runs / 2]);
+    }
     return 0;
 }

@@ -85,3 +85,64 @@ TEST_F(BackupTest, RestoreNeverWritesOverTheArchiveItReads)
 }
 
 } // namespace
+
+namespace {
+
+// Files are expanded and written on helper threads while the archive is read on: a damaged block stops the
+// restore where it lies, whatever the helpers did with the files after it, and a large file written in
+// parts along the way comes out whole among the small ones.
+TEST_F(BackupTest, RestoreStopsAtADamagedBlockWithEveryFileBeforeItInPlace)
+{
+    constexpr int Files = 200;
+    constexpr int Damaged = 120;
+    const QByteArray large = TextBytes(6 * 1024 * 1024); // beyond what a file holds in memory before writing
+    auto content = [&](int i) { return i == 3 ? large : TextBytes(300 + 7 * i); };
+    ArchiveBuilder b;
+    b.header("t", 0, Files);
+    for (int i = 0; i < Files; ++i) {
+        b.entry("f" + QByteArray::number(i).rightJustified(3, '0') + ".irs", Date).segment();
+        const QByteArray data = content(i);
+        for (qsizetype at = 0; at < data.size(); at += 16384) {
+            if (i == Damaged)
+                b.int32(40).raw(QByteArray(40, 'x')); // no zlib stream
+            else
+                b.zlibBlock(data.mid(at, 16384));
+        }
+        b.end();
+    }
+    b.end();
+    writeArchive(QStringLiteral("c.001"), b.bytes());
+    tav::TBackupFile &backup = component();
+    EXPECT_FALSE(backup.Restore(path(QStringLiteral("c.001")), path(QStringLiteral("dest"))));
+    EXPECT_EQ(errors, std::vector<int>{tav::beCompression});
+    EXPECT_EQ(backup.FileCount(), Damaged);
+    for (int i = 0; i < Files; ++i) {
+        const QString name = QStringLiteral("dest/f%1.irs").arg(i, 3, 10, QLatin1Char('0'));
+        if (i < Damaged)
+            ASSERT_EQ(readFile(name), content(i)) << i;
+        else
+            ASSERT_FALSE(QFileInfo::exists(path(name))) << i;
+    }
+    EXPECT_TRUE(QDir(path(QStringLiteral("dest"))).entryList({QStringLiteral("*tavrest*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // The same files whole: every one restored, the large one too.
+    errors.clear();
+    ArchiveBuilder whole;
+    whole.header("t", 0, 2);
+    for (int i : {2, 3, 4}) {
+        whole.entry("g" + QByteArray::number(i) + ".irs", Date).segment();
+        const QByteArray data = content(i);
+        for (qsizetype at = 0; at < data.size(); at += 16384)
+            whole.zlibBlock(data.mid(at, 16384));
+        whole.end();
+    }
+    whole.end();
+    writeArchive(QStringLiteral("w.001"), whole.bytes());
+    ASSERT_TRUE(backup.Restore(path(QStringLiteral("w.001")), path(QStringLiteral("dest2"))));
+    EXPECT_TRUE(errors.empty());
+    for (int i : {2, 3, 4})
+        EXPECT_EQ(readFile(QStringLiteral("dest2/g%1.irs").arg(i)), content(i)) << i;
+    EXPECT_EQ(backup.BytesDone(), content(2).size() + content(3).size() + content(4).size());
+}
+
+} // namespace

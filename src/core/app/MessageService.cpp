@@ -16,6 +16,7 @@ public:
             return MessageButton::Yes;
         return MessageButton::Cancel;
     }
+    bool answersAtOnce() const override { return true; }
 };
 
 DefaultMessages defaultMessages;

@@ -29,6 +29,9 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual MessageButton show(const MessageRequest &request) = 0;
+    // Whether show() answers without waiting for anyone (a script, a printout): work held back for the
+    // length of a box need not be finished first then.
+    virtual bool answersAtOnce() const { return false; }
 };
 
 // The service in use; never null (a default one answers the first offered of Ok / Yes and prints the text).
@@ -40,6 +43,7 @@ MessageService *InstallMessageService(MessageService *service);
 class ScriptedMessages : public MessageService {
 public:
     MessageButton show(const MessageRequest &request) override;
+    bool answersAtOnce() const override { return true; }
     void answer(MessageButton button) { answers_.push_back(button); }
     void setDefault(MessageButton button) { default_ = button; }
     const std::vector<MessageRequest> &shown() const { return shown_; }

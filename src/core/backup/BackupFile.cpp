@@ -10,6 +10,7 @@
 #include "document/IniFile.h"
 #include "app/MessageService.h"
 #include "document/RegularFile.h"
+#include "RestoreWriter.h"
 #include "StagedFile.h"
 
 #include <QBuffer>
@@ -41,6 +42,8 @@ const QLatin1String RestoreTempTag("tavrest");
 // locked until then).
 constexpr int RestoreBatchFiles = 256;
 constexpr qint64 RestoreBatchBytes = 64 * 1024 * 1024;
+// A restored file's blocks are written on the reading thread once they hold this many bytes.
+constexpr qint64 RestoreJobBytes = 4 * 1024 * 1024;
 
 // The existing spelling of path's file name in its folder, or path itself when there is none.
 QString ExistingSpelling(const QString &path)
@@ -67,41 +70,59 @@ private:
 // The file a restore is writing, kept open across volume changes until its entry ends.
 // It is written under a temporary name and replaces the target only when whole, so that a failed or stopped
 // restore leaves an existing file as it was.
+// Its blocks are read into the job and written by the restore's writer once the entry ends (a large file
+// in parts along the way).
 struct TBackupFile::RestoreTarget {
-    std::unique_ptr<StagedFile> staged;
+    std::unique_ptr<RestoreJob> job;
     QString name;
-    qint32 storedDate = 0;
     bool segmentEnded = false; // its last segment ended properly: whole unless a volume change follows
-    bool active() const { return staged != nullptr; }
-    QIODevice *device() { return staged ? &staged->file() : nullptr; }
+    bool active() const { return job != nullptr; }
 };
 
-namespace {
-
-// Whether path names the archive being read or one of its other volumes (the same file under any spelling
-// or link included): a restore must never write over what it reads.
-bool IsArchiveVolume(const QString &path, const QString &archiveName)
-{
-    const QFileInfo target(path);
-    const QFileInfo archive(archiveName);
-    const QString targetDir = QFileInfo(target.absolutePath()).canonicalFilePath();
-    const QString archiveDir = QFileInfo(archive.absolutePath()).canonicalFilePath();
-    if (!targetDir.isEmpty() && targetDir == archiveDir) {
-        const QString name = target.fileName();
-        if (name.compare(archive.fileName(), Qt::CaseInsensitive) == 0)
-            return true;
-        // Volumes 2 and up: the archive's name with a three-digit extension.
-        const QString base = QFileInfo(VolumeName(archiveName, 2)).completeBaseName();
-        const QString suffix = target.suffix();
-        if (target.completeBaseName().compare(base, Qt::CaseInsensitive) == 0 && suffix.size() == 3
-            && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isDigit(); }))
-            return true;
+// Whether a path names the archive being read or one of its other volumes (the same file under any spelling
+// or link included): a restore must never write over what it reads. The archive's own paths are resolved
+// once, and each folder's once per restore.
+class ArchiveVolumeCheck {
+public:
+    explicit ArchiveVolumeCheck(const QString &archiveName) : archive_(archiveName)
+    {
+        archiveDir_ = QFileInfo(archive_.absolutePath()).canonicalFilePath();
+        archiveCanonical_ = archive_.canonicalFilePath();
+        volumeBase_ = QFileInfo(VolumeName(archiveName, 2)).completeBaseName();
     }
-    const QString canonical = target.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == archive.canonicalFilePath();
-}
 
-} // namespace
+    bool matches(const QString &path)
+    {
+        const QFileInfo target(path);
+        const QString folder = target.absolutePath();
+        auto dir = dirs_.find(folder);
+        if (dir == dirs_.end())
+            dir = dirs_.insert(folder, QFileInfo(folder).canonicalFilePath());
+        if (!dir->isEmpty() && *dir == archiveDir_) {
+            const QString name = target.fileName();
+            if (name.compare(archive_.fileName(), Qt::CaseInsensitive) == 0)
+                return true;
+            // Volumes 2 and up: the archive's name with a three-digit extension.
+            const QString suffix = target.suffix();
+            if (target.completeBaseName().compare(volumeBase_, Qt::CaseInsensitive) == 0 && suffix.size() == 3
+                && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isDigit(); }))
+                return true;
+        }
+        // Only a file that exists can be the archive under another name (a link).
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        const QString canonical = target.canonicalFilePath();
+        return !canonical.isEmpty() && canonical == archiveCanonical_;
+    }
+
+private:
+    QFileInfo archive_;
+    QString archiveDir_;
+    QString archiveCanonical_;
+    QString volumeBase_;
+    QHash<QString, QString> dirs_; // folder -> its canonical path
+};
 
 TBackupFile::TBackupFile() = default;
 TBackupFile::~TBackupFile() = default;
@@ -602,9 +623,81 @@ bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint
     }
 }
 
+bool TBackupFile::readRestoreSegment(RestoreTarget &target)
+{
+    QByteArray signature;
+    if (!reader_->readBytes(archive::SignatureSize, signature) || signature != archive::Signature()) {
+        fail(beInvalidArchive, archiveName_);
+        return false;
+    }
+    for (;;) {
+        qint32 n = 0;
+        if (!reader_->readInt32(n)) {
+            fail(beInvalidArchive, archiveName_);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!continue_)
+            return false;
+        QByteArray block;
+        if (n > archive::BlockSize || n < -archive::BlockSize || !reader_->readBytes(std::abs(n), archive::BlockSize, block)) {
+            fail(beInvalidArchive, archiveName_);
+            return false;
+        }
+        if (!target.active())
+            continue;
+        target.job->add(std::move(block), n > 0);
+        // A large file is written in parts as it is read, so that memory holds only a part of it.
+        if (target.job->blockBytes >= RestoreJobBytes) {
+            if (const int error = target.job->writeBlocks(*expander_, blockBuffer_)) {
+                fail(error, target.name);
+                return false;
+            }
+            bytesDone_ += target.job->written;
+        }
+        progress(target.name);
+        collectRestored(false);
+    }
+}
+
+// Takes back the files the writer has written, in the archive's order: each whole one joins the batch put
+// in place next. After a file that could not be written, the restore stops as it would have there: the
+// files after it are dropped.
+void TBackupFile::collectRestored(bool wait)
+{
+    while (std::unique_ptr<RestoreJob> job = restoreWriter_->take(wait)) {
+        if (writeFailed_)
+            continue;
+        if (job->error) {
+            fail(job->error, job->name);
+            writeFailed_ = true;
+            continue;
+        }
+        bytesDone_ += job->written;
+        std::unique_ptr<StagedFile> staged = std::move(job->staged);
+        if (OnFileRestored)
+            OnFileRestored(job->name, staged->file());
+        if (!staged->finish()) {
+            fail(beReadFile, job->name);
+            writeFailed_ = true;
+            continue;
+        }
+        const QDateTime date = FromDosDateTime(job->storedDate);
+        if (date.isValid())
+            staged->file().setFileTime(date, QFileDevice::FileModificationTime);
+        ++fileCount_;
+        restored_->add(std::move(staged));
+        if (restored_->count() >= RestoreBatchFiles || restored_->bytes() >= RestoreBatchBytes)
+            commitRestored(false);
+    }
+}
+
 bool TBackupFile::decide(const QString &targetPath, qint32 storedDate)
 {
     // A name stored twice: the earlier copy is put in place first, so that the rule sees it.
+    if (restoreWriter_->writes(targetPath))
+        collectRestored(true);
     if (restored_->contains(targetPath))
         commitRestored();
     const QFileInfo info(targetPath);
@@ -642,7 +735,9 @@ bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, 
     if (!doRestore)
         return false;
 
-    if (!isStream(archiveName_) && IsArchiveVolume(targetPath, archiveName_)) {
+    if (!volumeCheck_ && !isStream(archiveName_))
+        volumeCheck_ = std::make_unique<ArchiveVolumeCheck>(archiveName_);
+    if (volumeCheck_ && volumeCheck_->matches(targetPath)) {
         // Refused like a name that leaves the destination; the other entries are restored.
         recordError(beUnsafeName, storedName);
         return false;
@@ -657,14 +752,16 @@ bool TBackupFile::beginTarget(RestoreTarget &target, const QString &storedName, 
         }
         sweepLeftovers(folder, RestoreTempTag);
     }
-    target.staged = std::make_unique<StagedFile>(targetPath, RestoreTempTag);
-    if (!target.staged->open()) {
-        target.staged.reset();
+    auto job = std::make_unique<RestoreJob>();
+    job->staged = std::make_unique<StagedFile>(targetPath, RestoreTempTag);
+    if (!job->staged->open()) {
         fail(beReadFile, targetPath);
         return false;
     }
+    job->name = targetPath;
+    job->storedDate = storedDate;
+    target.job = std::move(job);
     target.name = targetPath;
-    target.storedDate = storedDate;
     target.segmentEnded = false;
     return true;
 }
@@ -673,27 +770,18 @@ void TBackupFile::finishTarget(RestoreTarget &target, bool whole)
 {
     if (!target.active())
         return;
-    std::unique_ptr<StagedFile> staged = std::move(target.staged);
+    std::unique_ptr<RestoreJob> job = std::move(target.job);
     if (!whole || !continue_)
         return; // a file cut short never replaces anything: its temporary goes with it
-    if (OnFileRestored)
-        OnFileRestored(target.name, staged->file());
-    if (!staged->finish()) {
-        fail(beReadFile, target.name);
-        return;
-    }
-    const QDateTime date = FromDosDateTime(target.storedDate);
-    if (date.isValid())
-        staged->file().setFileTime(date, QFileDevice::FileModificationTime);
-    ++fileCount_;
-    restored_->add(std::move(staged));
-    if (restored_->count() >= RestoreBatchFiles || restored_->bytes() >= RestoreBatchBytes)
-        commitRestored();
+    while (restoreWriter_->full())
+        collectRestored(true);
+    restoreWriter_->give(std::move(job));
+    collectRestored(false);
 }
 
-bool TBackupFile::commitRestored()
+bool TBackupFile::commitRestored(bool syncRenames)
 {
-    if (restored_->commit())
+    if (restored_->commit(syncRenames))
         return true;
     fail(beReadFile, restored_->failedTarget());
     return false;
@@ -713,6 +801,9 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
     reader_ = std::make_unique<ArchiveReader>();
     expander_ = std::make_unique<BlockExpander>();
     restored_ = std::make_unique<StagedBatch>();
+    restoreWriter_ = std::make_unique<RestoreWriter>();
+    volumeCheck_.reset();
+    writeFailed_ = false;
     bool reachedEnd = false;
 
     if (openFirstVolume() && !readHeader())
@@ -741,7 +832,7 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
             }
             if (!openNextVolume(next))
                 break;
-            target.segmentEnded = readSegment(target.device(), target.name);
+            target.segmentEnded = readRestoreSegment(target);
             continue;
         }
         finishTarget(target, target.segmentEnded);
@@ -755,10 +846,13 @@ bool TBackupFile::Restore(const QString &archiveName, const QString &destination
             beginTarget(target, DecodeWindows1252(name), storedDate);
         if (!continue_)
             break;
-        target.segmentEnded = readSegment(target.device(), target.name);
+        target.segmentEnded = readRestoreSegment(target);
     }
     finishTarget(target, false);
     // The files restored whole before a failure or a cancel are put in place too.
+    collectRestored(true);
+    restoreWriter_.reset();
+    volumeCheck_.reset();
     commitRestored();
     restored_.reset();
 

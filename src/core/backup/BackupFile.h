@@ -23,6 +23,8 @@ class ArchiveWriter;
 class BlockCompressor;
 class BlockExpander;
 class StagedBatch;
+class RestoreWriter;
+class ArchiveVolumeCheck;
 class StagedFile;
 struct SelectedFile;
 
@@ -135,9 +137,12 @@ private:
     bool openNextVolume(int volume);
     bool readHeader();
     bool readSegment(QIODevice *target, const QString &targetName, qint64 limit = -1);
+    bool readRestoreSegment(RestoreTarget &target);
+    void collectRestored(bool wait);
     bool beginTarget(RestoreTarget &target, const QString &storedName, qint32 storedDate);
     void finishTarget(RestoreTarget &target, bool whole);
-    bool commitRestored();
+    // Puts the restored files in place; without syncRenames their renames reach the disk with the next batch.
+    bool commitRestored(bool syncRenames = true);
     bool decide(const QString &targetPath, qint32 storedDate);
 
     QString archiveName_;
@@ -150,6 +155,9 @@ private:
     QByteArray setId_;
     std::optional<VolumeMark> firstMark_;    // volume 1's mark when reading (none in older archives)
     std::unique_ptr<StagedBatch> restored_;  // whole restored files waiting to be put in place
+    std::unique_ptr<RestoreWriter> restoreWriter_; // expands and writes restored files on helper threads
+    std::unique_ptr<ArchiveVolumeCheck> volumeCheck_; // of the archive being restored
+    bool writeFailed_ = false;               // a restored file could not be written: the rest is dropped
     QSet<QString> swept_;                    // folders whose leftovers this run has removed
     std::unique_ptr<ArchiveWriter> writer_;
     std::unique_ptr<ArchiveReader> reader_;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -125,6 +124,14 @@ bool StagedFile::syncData()
     return err ? failWith(err, temp_) : true;
 }
 
+void StagedFile::startWriteback()
+{
+    if (fd_ < 0 || writebackStarted_)
+        return;
+    writebackStarted_ = true;
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool StagedFile::putInPlace()
 {
     if (fd_ < 0 || temp_.isEmpty())
@@ -163,8 +170,16 @@ qint64 StagedFile::size() const
 
 // ---------------------------------------------------------------------------------------------------------
 
+StagedBatch::~StagedBatch()
+{
+    discard();
+    syncRenamed();
+}
+
 void StagedBatch::add(std::unique_ptr<StagedFile> file)
 {
+    // Starts the writeback now (it does not wait): the sync at the commit then waits for little.
+    file->startWriteback();
     bytes_ += file->size();
     targets_.insert(file->target());
     files_.push_back(std::move(file));
@@ -178,12 +193,15 @@ bool StagedBatch::fail(const QString &target, const QString &error)
     return false;
 }
 
-bool StagedBatch::commit()
+bool StagedBatch::commit(bool syncRenames)
 {
     failedTarget_.clear();
     error_.clear();
-    if (files_.empty())
+    if (files_.empty()) {
+        if (syncRenames)
+            syncRenamed();
         return true;
+    }
     const bool fileByFile = files_.size() <= size_t(FileByFileLimit);
     // One descriptor per file system, for syncfs.
     std::map<dev_t, int> fileSystems;
@@ -200,14 +218,11 @@ bool StagedBatch::commit()
             fileSystems.emplace(st.st_dev, file->descriptor());
     }
     for (const auto &[device, fd] : fileSystems) {
-        Q_UNUSED(device);
         if (const int err = syncFileSystem(fd))
             return fail(files_.front()->target(), describe(err, files_.front()->tempPath()));
+        renamedOn_.erase(device); // the earlier renames there are on the disk now too
     }
 
-    QSet<QString> folders;
-    // The renames need the file systems once more, after the descriptors are closed.
-    std::map<dev_t, QString> renamedOn;
     for (auto &file : files_) {
         struct stat st;
         const bool known = !fileByFile && ::fstat(file->descriptor(), &st) == 0;
@@ -215,13 +230,23 @@ bool StagedBatch::commit()
             return fail(file->target(), file->errorText());
         const QString folder = QFileInfo(file->target()).absolutePath();
         if (fileByFile)
-            folders.insert(folder);
+            renamedFolders_.insert(folder);
         else if (known)
-            renamedOn.emplace(st.st_dev, folder);
+            renamedOn_.emplace(st.st_dev, folder);
     }
-    for (const QString &folder : folders)
+    files_.clear();
+    targets_.clear();
+    bytes_ = 0;
+    if (syncRenames)
+        syncRenamed();
+    return true;
+}
+
+void StagedBatch::syncRenamed()
+{
+    for (const QString &folder : std::as_const(renamedFolders_))
         SyncFolder(folder);
-    for (const auto &[device, folder] : renamedOn) {
+    for (const auto &[device, folder] : renamedOn_) {
         Q_UNUSED(device);
         const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
@@ -229,10 +254,8 @@ bool StagedBatch::commit()
             ::close(fd);
         }
     }
-    files_.clear();
-    targets_.clear();
-    bytes_ = 0;
-    return true;
+    renamedFolders_.clear();
+    renamedOn_.clear();
 }
 
 void StagedBatch::discard()
@@ -246,17 +269,28 @@ void StagedBatch::discard()
 
 bool IsStagedLeftoverName(const QString &fileName, QLatin1String tag)
 {
-    const QRegularExpression pattern(QStringLiteral("^.+\\.") + QRegularExpression::escape(QString(tag))
-                                     + QStringLiteral("-[A-Za-z0-9]{%1}$").arg(TempLetters));
-    return pattern.match(fileName).hasMatch();
+    // target + "." + tag + "-" + TempLetters letters or digits, with a target of at least one character.
+    const qsizetype suffix = 1 + tag.size() + 1 + TempLetters;
+    if (fileName.size() <= suffix)
+        return false;
+    const qsizetype dot = fileName.size() - suffix;
+    if (fileName.at(dot) != QLatin1Char('.') || QStringView(fileName).mid(dot + 1, tag.size()) != tag
+        || fileName.at(dot + 1 + tag.size()) != QLatin1Char('-'))
+        return false;
+    for (qsizetype i = fileName.size() - TempLetters; i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 int RemoveStagedLeftovers(const QString &dir, QLatin1String tag)
 {
     int removed = 0;
     const QDir folder(dir);
-    const QStringList names = folder.entryList({QStringLiteral("*.") + tag + QStringLiteral("-*")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    // No name filter: the exact test below is cheaper than the pattern a filter compiles on every call.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!IsStagedLeftoverName(name, tag))
             continue;

@@ -4,7 +4,9 @@
 #include <QLatin1String>
 #include <QSet>
 #include <QString>
+#include <map>
 #include <memory>
+#include <sys/types.h>
 #include <vector>
 
 namespace tav {
@@ -27,6 +29,8 @@ public:
     bool finish();
     // Syncs the temporary's data to the disk (for a batch that syncs file by file).
     bool syncData();
+    // Starts writing the data out to the disk without waiting (once; a batch's sync then finds it done).
+    void startWriteback();
     // Renames the temporary over the target and closes it.
     bool putInPlace();
     // Closes and removes the temporary; the target stays as it was.
@@ -48,16 +52,18 @@ private:
     QString error_;
     QFile file_;
     int fd_ = -1;
+    bool writebackStarted_ = false;
 };
 
 // Files put in place together: every temporary synced (one syncfs of the file system when there are many),
 // then the renames in the order added, then the folders synced once. A crash before the renames leaves every
 // target as it was (and temporaries that the next run sweeps away); during them, each target is old or new
-// and whole; after them, all are new.
+// and whole; after them, all are new. The writeback of a file starts when it is added, so that the disk works
+// while the next files are written and the sync at the commit finds little left to do.
 class StagedBatch {
 public:
     StagedBatch() = default;
-    ~StagedBatch() { discard(); }
+    ~StagedBatch(); // discards what is pending and syncs renames left unsynced
     StagedBatch(const StagedBatch &) = delete;
     StagedBatch &operator=(const StagedBatch &) = delete;
 
@@ -68,8 +74,10 @@ public:
     qint64 bytes() const { return bytes_; }
 
     // Puts every file in place. On a failure the files not yet renamed are removed and false is returned;
-    // failedTarget() and errorText() say where and why.
-    bool commit();
+    // failedTarget() and errorText() say where and why. With syncRenames false the renames are left for the
+    // next commit's sync of the file system (which makes them durable with its own files) or the next one
+    // with syncRenames true: a crash in between loses only renames, so each target is old or new and whole.
+    bool commit(bool syncRenames = true);
     // Removes every temporary; the targets stay as they were.
     void discard();
 
@@ -79,8 +87,13 @@ public:
 private:
     bool fail(const QString &target, const QString &error);
 
+    void syncRenamed();
+
     std::vector<std::unique_ptr<StagedFile>> files_;
     QSet<QString> targets_;
+    // Renames made and not yet synced: a folder per file system, and the folders of file-by-file commits.
+    std::map<dev_t, QString> renamedOn_;
+    QSet<QString> renamedFolders_;
     qint64 bytes_ = 0;
     QString failedTarget_;
     QString error_;

@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -59,16 +60,31 @@ bool removeLeftover(const QString &path)
 }
 
 // The leftovers of earlier, killed saves of target: its name, the tag and six letters (with SQLite's journal).
+// Removes the leftovers of the targets, all in folder: the folder is read once for them.
+void removeLeftoversIn(const QString &folderPath, const QStringList &targetNames)
+{
+    const QDir folder(folderPath);
+    // No name filter: a filter compiles a pattern on every call, which costs more than the test below.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!name.contains(kTempTag))
+            continue;
+        for (const QString &target : targetNames) {
+            const qsizetype prefix = target.size() + kTempTag.size();
+            if (name.startsWith(target) && QStringView(name).mid(target.size()).startsWith(kTempTag)
+                && (name.size() == prefix + kTempLetters || name.size() == prefix + kTempLetters + 8)
+                && IsSaveLeftoverName(name)) {
+                removeLeftover(folder.filePath(name));
+                break;
+            }
+        }
+    }
+}
+
 void removeLeftoversOf(const QString &target)
 {
     const QFileInfo info(target);
-    const QString prefix = info.fileName() + kTempTag;
-    const QDir folder(info.absolutePath());
-    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
-        if (name.startsWith(prefix) && IsSaveLeftoverName(name)
-            && (name.size() == prefix.size() + kTempLetters || name.size() == prefix.size() + kTempLetters + 8))
-            removeLeftover(folder.filePath(name));
+    removeLeftoversIn(info.absolutePath(), {info.fileName()});
 }
 
 // Where a save of target writes: the file itself, or the file a link names (the link stays a link).
@@ -517,8 +533,13 @@ bool SaveBatch::commit()
         Q_UNUSED(device);
         syncFileSystemOf(folder);
     }
-    for (const Pending &p : pending_)
-        removeLeftoversOf(p.target);
+    QHash<QString, QStringList> byFolder;
+    for (const Pending &p : pending_) {
+        const QFileInfo info(p.target);
+        byFolder[info.absolutePath()] << info.fileName();
+    }
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+        removeLeftoversIn(it.key(), it.value());
     pending_.clear();
     return true;
 }

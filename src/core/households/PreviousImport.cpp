@@ -43,11 +43,15 @@ QString beforeFirstDot(const QString &name)
 
 // What the import reads of the previous edition must lie in its folder once links are followed: a link out
 // of it could make the import read (and copy) any file of the machine.
-bool insideTree(const QString &root, const QString &path)
+bool insideCanonical(const QString &base, const QString &path)
 {
-    const QString base = QFileInfo(root).canonicalFilePath();
     const QString real = QFileInfo(path).canonicalFilePath();
     return !base.isEmpty() && !real.isEmpty() && real.startsWith(base + QLatin1Char('/'));
+}
+
+bool insideTree(const QString &root, const QString &path)
+{
+    return insideCanonical(QFileInfo(root).canonicalFilePath(), path);
 }
 
 const QString kOutsideTree = QStringLiteral("ligação para fora da pasta do Quilmar");
@@ -120,13 +124,20 @@ private:
     {
         if (!options_.messages)
             return;
-        commitRows();
+        beforeBox();
         Tell(text, kind);
     }
     void commitRows()
     {
         if (batch_)
             batch_->commit();
+    }
+    // A box may wait long for its answer: what is pending is put in place and committed first, unless the
+    // messages are answered at once (scripted, printed), where that would only cost a sync per message.
+    void beforeBox()
+    {
+        if (!Messages().answersAtOnce())
+            commitRows();
     }
     // An outcome is told once the household's files are in place (or their batch failed).
     struct Held {
@@ -178,11 +189,19 @@ private:
         if (const auto row = households_.find(nif))
             data_.households().removeRow(row->rowId);
     }
+    // The previous edition's folder is resolved once for the run (each household's paths every time).
+    bool insidePrevious(const QString &path)
+    {
+        if (previousCanonical_.isEmpty())
+            previousCanonical_ = QFileInfo(previousDir_).canonicalFilePath();
+        return insideCanonical(previousCanonical_, path);
+    }
     QString previousHouseholdDir(const QString &nif) const { return ResolvePathNoCase(previousDir_, nif) + QLatin1Char('/'); }
 
     DataModule &data_;
     Households households_;
     QString previousDir_;
+    QString previousCanonical_;
     PreviousImportOptions options_;
     MessageButton overwriteAnswer_;
     ImportSummary summary_;
@@ -241,7 +260,7 @@ ImportSummary PreviousImporter::run()
                 options_.progress(i, int(chosen.size()));
             const PreviousListRow &row = chosen[i];
             if (options_.allHouseholds && options_.confirmEach && householdAnswer != MessageButton::YesToAll) {
-                commitRows();
+                beforeBox();
                 householdAnswer = ShowMessage(MessageKind::Confirmation, PreviousTexts::confirmHousehold(row.nif, row.name),
                                               int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
                                                   | int(MessageButton::YesToAll));
@@ -287,7 +306,7 @@ HouseholdOutcome PreviousImporter::importHousehold(const QString &nif, const QSt
         return outcome;
     }
     const QString previousHousehold = previousHouseholdDir(nif);
-    if (QFileInfo::exists(previousHousehold) && !insideTree(previousDir_, previousHousehold)) {
+    if (QFileInfo::exists(previousHousehold) && !insidePrevious(previousHousehold)) {
         outcome.status = ImportStatus::Failed;
         outcome.reason = kOutsideTree;
         return outcome;
@@ -356,7 +375,7 @@ bool PreviousImporter::importGeneral(const QString &nif, const QString &source, 
     const QString target = ResolvePathNoCase(dir, source);
     if (QFileInfo::exists(target)) {
         if (overwriteAnswer_ != MessageButton::NoToAll && overwriteAnswer_ != MessageButton::YesToAll) {
-            commitRows();
+            beforeBox();
             overwriteAnswer_ = options_.messages
                                    ? ShowMessage(MessageKind::Confirmation, PreviousTexts::replaceQuestion(source),
                                                  int(MessageButton::Yes) | int(MessageButton::No) | int(MessageButton::NoToAll)
@@ -372,8 +391,9 @@ bool PreviousImporter::importGeneral(const QString &nif, const QString &source, 
     // too large) fails this household only, and says so; it is no write failure.
     const QString sourcePath = previousHouseholdDir(nif) + source;
     IniFile from;
-    if (!insideTree(previousDir_, sourcePath) || !from.open(sourcePath)) {
-        const QString why = insideTree(previousDir_, sourcePath) ? from.errorText() : sourcePath + QStringLiteral(": ") + kOutsideTree;
+    const bool inside = insidePrevious(sourcePath);
+    if (!inside || !from.open(sourcePath)) {
+        const QString why = inside ? from.errorText() : sourcePath + QStringLiteral(": ") + kOutsideTree;
         warn(PreviousTexts::documentUnreadable(why), MessageKind::Error);
         outcome.status = ImportStatus::Failed;
         outcome.reason = QStringLiteral("documento do Quilmar ilegível: ") + why;
@@ -464,7 +484,7 @@ bool PreviousImporter::importProperties(const QString &nif, const QString &sourc
 
     // The source is checked as a table without writing beside it; the copy has its rents cleared under a
     // temporary name, then replaces the target in one step: the target never holds rents or half a table.
-    if (!insideTree(previousDir_, fromDir + fromName))
+    if (!insidePrevious(fromDir + fromName))
         return fail(kOutsideTree);
     Table check(fromDir, TableDefs::AnnexFProperties(base));
     check.setReadOnlySource(true);
@@ -489,7 +509,10 @@ bool PreviousImporter::importProperties(const QString &nif, const QString &sourc
             db.setDatabaseName(temp);
             if (db.open()) {
                 QSqlQuery q(db);
-                if (q.exec(QStringLiteral("UPDATE data SET Renda = 0")) && q.exec(QStringLiteral("SELECT COUNT(*) FROM data")) && q.next())
+                // Nobody else knows the temporary, and it is synced once before it is put in place: a crash
+                // before that leaves only the temporary, which is swept. So no journal and no sync of its own.
+                if (q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) && q.exec(QStringLiteral("PRAGMA synchronous=OFF"))
+                    && q.exec(QStringLiteral("UPDATE data SET Renda = 0")) && q.exec(QStringLiteral("SELECT COUNT(*) FROM data")) && q.next())
                     rows = q.value(0).toInt();
                 q.finish();
                 db.close();
