@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tav {
 
@@ -105,6 +108,19 @@ QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent)
     auto *l = new DottedLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+void FocusLater(QWidget *target)
+{
+    QTimer::singleShot(0, target, [target] { target->setFocus(); });
+}
+
+void FocusRadioGroup(QGroupBox *group)
+{
+    const QList<QRadioButton *> buttons = group->findChildren<QRadioButton *>();
+    const auto checked = std::find_if(buttons.begin(), buttons.end(), [](QRadioButton *r) { return r->isChecked(); });
+    if (!buttons.isEmpty())
+        (checked != buttons.end() ? *checked : buttons.first())->setFocus();
 }
 
 } // namespace tav

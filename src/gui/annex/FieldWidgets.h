@@ -29,5 +29,9 @@ QLabel *MakeBoldLabel(const QString &text, QWidget *parent);
 QHBoxLayout *CaptionedLine(const QString &caption, QWidget *field, QWidget *parent);
 // The same, followed by a row of dots up to its right edge (a list of captions with their fields at the right).
 QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent);
+// The checked button of a radio group, or its first, takes the focus.
+void FocusRadioGroup(QGroupBox *group);
+// Gives a control the focus once the field being left has finished losing it.
+void FocusLater(QWidget *target);
 
 } // namespace tav
