@@ -101,6 +101,13 @@ struct FieldPanel {
 // The bound fields of a panel in its order: Count an integer, Radio a choice, Check a flag, the rest text.
 std::vector<FieldSpec> PanelFields(const FieldPanel &panel);
 
+// A question asked before a form finishes: its text (answered Yes to go on, No to stop) and the control to focus
+// on No.
+struct EntryIssue {
+    QString message;
+    QString focus;
+};
+
 // Keys accepted while typing (Backspace, Enter and Esc always pass and are not asked about).
 bool DigitKey(QChar c);
 bool TelephoneKey(QChar c);                      // digits, blank, "-", "/"

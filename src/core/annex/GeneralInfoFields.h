@@ -47,11 +47,6 @@ struct GeneralInfoEntry {
     QString managerNif, managerName;   // representative or business manager
 };
 
-// One failed test: its question (answered Yes to go on, No to stop) and the control to focus on No.
-struct EntryIssue {
-    QString message;
-    QString focus;
-};
 // The tests of "&Terminar" in their order; only the failing ones are returned.
 std::vector<EntryIssue> GeneralInfoIssues(const GeneralInfoEntry &entry);
 

@@ -7,7 +7,6 @@
 #include "app/Settings.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,37 +22,17 @@ namespace tav {
 
 namespace {
 
-// The check a field runs when it is left, while the form checks (not while it loads). A focus lost to another
-// window (a message box, a list) is not leaving the field.
-class LeaveChecker : public QObject {
-public:
-    LeaveChecker(QLineEdit *field, LeaveCheck check, std::function<bool()> checking)
-        : QObject(field), field_(field), check_(check), checking_(std::move(checking))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusOut || (checking_ && !checking_()))
-            return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        const QString text = field_->text();
-        if (check_ == LeaveCheck::Nif)
+// The check a field runs when it is left.
+void CheckOnLeaving(QLineEdit *field, LeaveCheck check, std::function<bool()> checking)
+{
+    WatchField(field, std::move(checking), [field, check] {
+        const QString text = field->text();
+        if (check == LeaveCheck::Nif)
             CheckNif(text.trimmed(), true);
-        else if (check_ == LeaveCheck::Nib && NibNeedsCheck(text) && NibSuspect(text))
+        else if (check == LeaveCheck::Nib && NibNeedsCheck(text) && NibSuspect(text))
             ShowMessage(MessageKind::Warning, NibWarning(), int(MessageButton::Ok));
-        return false;
-    }
-
-private:
-    QLineEdit *field_;
-    LeaveCheck check_;
-    std::function<bool()> checking_;
-};
+    });
+}
 
 QWidget *MakeField(const PanelField &f, QWidget *owner, const std::function<bool()> &checking)
 {
@@ -64,7 +43,7 @@ QWidget *MakeField(const PanelField &f, QWidget *owner, const std::function<bool
         if (f.keys != KeyRule::Any)
             KeyFilter::install(e, [rule = f.keys](const QString &current, QChar c) { return KeyAccepted(rule, current, c); });
         if (f.leave != LeaveCheck::None)
-            new LeaveChecker(e, f.leave, checking);
+            CheckOnLeaving(e, f.leave, checking);
         return e;
     }
     case PanelKind::Count:

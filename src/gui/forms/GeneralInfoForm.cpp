@@ -13,14 +13,12 @@
 #include "store/Table.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <map>
 
 namespace tav {
 
@@ -37,8 +35,12 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     // The field being typed stays focused while the questions of "&Terminar" are asked.
     btnTerminar_ = AddFinishButton(this, page_, FinishFocus::Keep);
     lblNaoExiste_ = findChild<QLabel *>(QStringLiteral("lblNaoExiste"));
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        e->installEventFilter(this);
+    // The checks the fields run when left, and the office list on F2.
+    const auto checking = [this] { return loaded(); };
+    WatchField(edit("edtCodRepFin"), checking, [this] { lookUpOffice(); }, [this] { lblNaoExiste_->hide(); });
+    WatchField(edit("edtNFC_Rep"), checking, [this] { managerNifLeft(); });
+    WatchField(edit("edtNFC_RepEstr"), checking, [this] { abroadNifLeft(); });
+    OnF2(edit("edtCodRepFin"), [this] { openOfficeList(); });
     for (QRadioButton *r : findChild<QGroupBox *>(QStringLiteral("rgDomFiscal"))->findChildren<QRadioButton *>())
         connect(r, &QRadioButton::clicked, this, [this] { domicileSelected(true); });
     binder().setFields(GeneralInfoFields());
@@ -144,29 +146,6 @@ void TFAgregInfoGeral::openOfficeList()
     lookUpOffice();
 }
 
-bool TFAgregInfoGeral::eventFilter(QObject *watched, QEvent *event)
-{
-    const QString name = watched->objectName();
-    const bool officeCode = name == QLatin1String("edtCodRepFin");
-    if (officeCode && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        openOfficeList();
-        return true;
-    }
-    if (officeCode && event->type() == QEvent::FocusIn)
-        lblNaoExiste_->hide();
-    // A focus lost to another window (a message box, the list) is not leaving the field.
-    const Qt::FocusReason reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent *>(event)->reason() : Qt::OtherFocusReason;
-    if (event->type() == QEvent::FocusOut && loaded() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        // The check each field runs when left.
-        static const std::map<QString, void (TFAgregInfoGeral::*)()> checks = {
-            {"edtCodRepFin", &TFAgregInfoGeral::lookUpOffice}, {"edtNFC_Rep", &TFAgregInfoGeral::managerNifLeft},
-            {"edtNFC_RepEstr", &TFAgregInfoGeral::abroadNifLeft}};
-        if (const auto check = checks.find(name); check != checks.end())
-            (this->*check->second)();
-    }
-    return AnnexForm::eventFilter(watched, event);
-}
-
 bool TFAgregInfoGeral::mayFinish()
 {
     GeneralInfoEntry entry;
@@ -179,14 +158,7 @@ bool TFAgregInfoGeral::mayFinish()
     entry.abroadName = edit("edtNome_RepEstr")->text();
     entry.managerNif = edit("edtNFC_Rep")->text();
     entry.managerName = edit("edtNome_Rep")->text();
-    for (const EntryIssue &issue : GeneralInfoIssues(entry)) {
-        if (AskKind(issue.message, MessageKind::Warning) != MessageButton::Yes) {
-            if (QWidget *w = findChild<QWidget *>(issue.focus))
-                w->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return AskEntryIssues(this, GeneralInfoIssues(entry));
 }
 
 } // namespace tav

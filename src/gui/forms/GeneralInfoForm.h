@@ -31,7 +31,6 @@ protected:
     void afterLoad() override;
     void afterWrite() override;
     void closing() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *edit(const char *name) const;
