@@ -31,12 +31,13 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     setTopOffset(27);
     page_ = MakeEntryPage(this);
     page_.body->setSpacing(6);
-    BuildFieldPanel(GeneralInfoPanel(), this, page_.body, page_.buttons, [this] { return loaded(); });
+    // The fields run their checks when left once the form has loaded.
+    const auto checking = [this] { return loaded(); };
+    BuildFieldPanel(GeneralInfoPanel(), this, page_.body, page_.buttons, checking);
     // The field being typed stays focused while the questions of "&Terminar" are asked.
     btnTerminar_ = AddFinishButton(this, page_, FinishFocus::Keep);
     lblNaoExiste_ = findChild<QLabel *>(QStringLiteral("lblNaoExiste"));
-    // The checks the fields run when left, and the office list on F2.
-    const auto checking = [this] { return loaded(); };
+    // The lookups when the office code and the representatives' numbers are left, and the office list on F2.
     WatchField(edit("edtCodRepFin"), checking, [this] { lookUpOffice(); }, [this] { lblNaoExiste_->hide(); });
     WatchField(edit("edtNFC_Rep"), checking, [this] { managerNifLeft(); });
     WatchField(edit("edtNFC_RepEstr"), checking, [this] { abroadNifLeft(); });
