@@ -165,4 +165,19 @@ QString DigitsOf(const QString &text)
     return digits;
 }
 
+std::vector<EntryIssue> FailingIssues(std::initializer_list<IssueRow> rows)
+{
+    std::vector<EntryIssue> issues;
+    for (const IssueRow &r : rows)
+        if (r.fails)
+            issues.push_back({QStringLiteral("\r") + QString::fromUtf8(r.what) + QStringLiteral("\n\rContinuar ?"), QString::fromLatin1(r.focus)});
+    return issues;
+}
+
+QString TrimmedText(const PanelTexts &texts, const char *name)
+{
+    const auto i = texts.find(QString::fromLatin1(name));
+    return i == texts.end() ? QString() : i->second.trimmed();
+}
+
 } // namespace tav

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -107,6 +109,20 @@ struct EntryIssue {
     QString message;
     QString focus;
 };
+// A row of a table of such questions: when `fails`, "\r" + what + "\n\rContinuar ?" is asked, focusing `focus`.
+struct IssueRow {
+    bool fails;
+    const char *what; // UTF-8
+    const char *focus;
+};
+// The questions of the failing rows, in the rows' order.
+std::vector<EntryIssue> FailingIssues(std::initializer_list<IssueRow> rows);
+
+// The values of a panel's fields as shown, by object name: a text field's text (a masked one with its mask), a
+// radio group's checked place (-1 for none), a count's number, a check box "1" or "0".
+using PanelTexts = std::map<QString, QString>;
+// Reads a text from such values, trimmed (empty when missing).
+QString TrimmedText(const PanelTexts &texts, const char *name);
 
 // Keys accepted while typing (Backspace, Enter and Esc always pass and are not asked about).
 bool DigitKey(QChar c);

@@ -71,38 +71,27 @@ std::optional<int> TakeOlderDomicile(IniFile &doc)
 
 int StoredDomicile(const IniFile &doc) { return doc.readInteger(section::Household, QStringLiteral("DomFiscal"), -1); }
 
-QString PostalCodeDigits(const QString &masked) { return DigitsOf(masked); }
-
 bool PostalCodeIncomplete(const QString &digits)
 {
     const int n = int(digits.size());
     return n < 4 || n == 5 || n == 6;
 }
 
-std::vector<EntryIssue> GeneralInfoIssues(const GeneralInfoEntry &e)
+std::vector<EntryIssue> GeneralInfoIssues(const PanelTexts &texts)
 {
-    std::vector<EntryIssue> issues;
-    auto ask = [&issues](bool fails, const char *message, const char *focus) {
-        if (fails)
-            issues.push_back({QString::fromUtf8(message), QString::fromLatin1(focus)});
-    };
-    const QString abroadNif = e.abroadNif.trimmed();
-    const QString managerNif = e.managerNif.trimmed();
-    ask(e.officeCode.trimmed().size() < 4, "\rCódigo de Repartição Inválido.\n\rContinuar ?", "edtCodRepFin");
-    ask(e.municipality.trimmed().isEmpty(), "\rConcelho da Repartição de Finanças Incompleto.\n\rContinuar ?", "edtConcRepFin");
-    ask(PostalCodeIncomplete(e.postalCode), "\rCódigo Postal Incompleto.\n\rContinuar ?", "edtCPostal");
-    ask(e.postalLocality.trimmed().isEmpty(), "\rCódigo Postal - Localidade Incompleto.\n\rContinuar ?", "edtCPLocal");
-    ask(e.domicile == DomicileAbroad && abroadNif.isEmpty(),
-        "\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr");
-    ask(abroadNif.size() >= 1 && abroadNif.size() <= 8,
-        "\rNº Contribuinte do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr");
-    ask(abroadNif.size() == 9 && e.abroadName.trimmed().isEmpty(),
-        "\rNome do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNome_RepEstr");
-    ask(managerNif.size() >= 1 && managerNif.size() <= 8,
-        "\rNº Contribuinte do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNFC_Rep");
-    ask(managerNif.size() == 9 && e.managerName.trimmed().isEmpty(),
-        "\rNome do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNome_Rep");
-    return issues;
+    const auto text = [&texts](const char *name) { return TrimmedText(texts, name); };
+    const auto abroad = text("edtNFC_RepEstr").size(), manager = text("edtNFC_Rep").size();
+    return FailingIssues({
+        {text("edtCodRepFin").size() < 4, "Código de Repartição Inválido.", "edtCodRepFin"},
+        {text("edtConcRepFin").isEmpty(), "Concelho da Repartição de Finanças Incompleto.", "edtConcRepFin"},
+        {PostalCodeIncomplete(DigitsOf(text("edtCPostal"))), "Código Postal Incompleto.", "edtCPostal"},
+        {text("edtCPLocal").isEmpty(), "Código Postal - Localidade Incompleto.", "edtCPLocal"},
+        {text("rgDomFiscal") == QString::number(DomicileAbroad) && abroad == 0,
+         "Nº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.", "edtNFC_RepEstr"},
+        {abroad >= 1 && abroad <= 8, "Nº Contribuinte do Representante se Residente no Estrangeiro Incompleto.", "edtNFC_RepEstr"},
+        {abroad == 9 && text("edtNome_RepEstr").isEmpty(), "Nome do Representante se Residente no Estrangeiro Incompleto.", "edtNome_RepEstr"},
+        {manager >= 1 && manager <= 8, "Nº Contribuinte do Representante ou Gestor de Negócios Incompleto.", "edtNFC_Rep"},
+        {manager == 9 && text("edtNome_Rep").isEmpty(), "Nome do Representante ou Gestor de Negócios Incompleto.", "edtNome_Rep"}});
 }
 
 QString CivilStatusWarning(int civilStatus, bool subjectBPresent)

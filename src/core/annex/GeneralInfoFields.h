@@ -31,24 +31,11 @@ int StoredDomicile(const IniFile &doc);
 constexpr int DomicileAbroad = 3;
 
 
-// Digits of a postal code typed through its mask ("1234-5  " gives "12345").
-QString PostalCodeDigits(const QString &masked);
 // Whether a postal code of these digits is incomplete: fewer than 4 digits, or 5 or 6 (4 and 7 pass).
 bool PostalCodeIncomplete(const QString &digits);
 
-// What the validation of "&Terminar" looks at.
-struct GeneralInfoEntry {
-    QString officeCode;     // the stored office code
-    QString municipality;   // "Concelho/Bairro Fiscal" first field
-    QString postalCode;     // digits
-    QString postalLocality;
-    int domicile = -1;
-    QString abroadNif, abroadName;     // representative appointed by non-residents
-    QString managerNif, managerName;   // representative or business manager
-};
-
-// The tests of "&Terminar" in their order; only the failing ones are returned.
-std::vector<EntryIssue> GeneralInfoIssues(const GeneralInfoEntry &entry);
+// The tests of "&Terminar" on the panel's texts, in their order; only the failing ones are returned.
+std::vector<EntryIssue> GeneralInfoIssues(const PanelTexts &texts);
 
 // The consistency warning shown when the form closes (empty when the civil status agrees with subject B).
 QString CivilStatusWarning(int civilStatus, bool subjectBPresent);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -217,6 +218,30 @@ void BuildFieldPanel(const FieldPanel &panel, QWidget *parent, QVBoxLayout *body
             QObject::connect(masked, &QLineEdit::textEdited, digits, [digits](const QString &text) { digits->setText(DigitsOf(text)); });
         }
     }
+}
+
+PanelTexts ReadPanelTexts(const FieldPanel &panel, const QWidget *parent)
+{
+    PanelTexts texts;
+    for (const PanelGroup &g : panel.groups)
+        for (const PanelField &f : g.fields) {
+            QWidget *w = f.name.isEmpty() ? nullptr : parent->findChild<QWidget *>(f.name);
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                texts[f.name] = e->text();
+            else if (auto *n = qobject_cast<QSpinBox *>(w))
+                texts[f.name] = QString::number(n->value());
+            else if (auto *c = qobject_cast<QCheckBox *>(w))
+                texts[f.name] = c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            else if (f.kind == PanelKind::Radio && w) {
+                const QList<QRadioButton *> items = w->findChildren<QRadioButton *>();
+                int place = -1;
+                for (int i = 0; i < items.size(); ++i)
+                    if (items[i]->isChecked())
+                        place = i;
+                texts[f.name] = QString::number(place);
+            }
+        }
+    return texts;
 }
 
 } // namespace tav

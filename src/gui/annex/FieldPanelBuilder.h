@@ -17,4 +17,7 @@ namespace tav {
 void BuildFieldPanel(const FieldPanel &panel, QWidget *parent, QVBoxLayout *body, QBoxLayout *buttons,
                      std::function<bool()> checking = {});
 
+// The values of the panel's fields built under `parent`, as shown (see PanelTexts).
+PanelTexts ReadPanelTexts(const FieldPanel &panel, const QWidget *parent);
+
 } // namespace tav

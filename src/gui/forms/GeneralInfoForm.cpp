@@ -22,6 +22,12 @@
 
 namespace tav {
 
+static QString NameOf(const Table *representatives, const QString &nif)
+{
+    const auto row = FindRow(representatives, QStringLiteral("Num_Cont"), nif);
+    return row ? row->value(QStringLiteral("Nome")).toString() : QString();
+}
+
 TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *representatives)
     : AnnexForm(host, Kind::Main), offices_(offices), representatives_(representatives)
 {
@@ -101,17 +107,11 @@ void TFAgregInfoGeral::domicileSelected(bool byClick)
         edit("edtNFC_RepEstr")->setFocus();
 }
 
-QString TFAgregInfoGeral::representativeName(const QString &nif) const
-{
-    const auto row = FindRow(representatives_, QStringLiteral("Num_Cont"), nif);
-    return row ? row->value(QStringLiteral("Nome")).toString() : QString();
-}
-
 void TFAgregInfoGeral::managerNifLeft()
 {
     // An empty number, or one whose name is known, goes on to "&Terminar"; any other to the name.
     const QString nif = edit("edtNFC_Rep")->text().trimmed();
-    const QString name = !nif.isEmpty() && CheckNif(nif, true) ? representativeName(nif) : QString();
+    const QString name = !nif.isEmpty() && CheckNif(nif, true) ? NameOf(representatives_, nif) : QString();
     if (!name.isEmpty())
         edit("edtNome_Rep")->setText(name);
     FocusLater(nif.isEmpty() || !name.isEmpty() ? static_cast<QWidget *>(btnTerminar_) : edit("edtNome_Rep"));
@@ -120,7 +120,7 @@ void TFAgregInfoGeral::managerNifLeft()
 void TFAgregInfoGeral::abroadNifLeft()
 {
     const QString nif = edit("edtNFC_RepEstr")->text().trimmed();
-    const QString name = nif.size() == 9 ? representativeName(nif) : QString();
+    const QString name = nif.size() == 9 ? NameOf(representatives_, nif) : QString();
     if (!name.isEmpty())
         edit("edtNome_RepEstr")->setText(name);
     CheckNif(nif, true);
@@ -147,19 +147,6 @@ void TFAgregInfoGeral::openOfficeList()
     lookUpOffice();
 }
 
-bool TFAgregInfoGeral::mayFinish()
-{
-    GeneralInfoEntry entry;
-    entry.officeCode = edit("edtCodRepFin")->text();
-    entry.municipality = edit("edtConcRepFin")->text();
-    entry.postalCode = PostalCodeDigits(edit("edtCPostal")->text());
-    entry.postalLocality = edit("edtCPLocal")->text();
-    entry.domicile = binder().value(QStringLiteral("rgDomFiscal")).toInt();
-    entry.abroadNif = edit("edtNFC_RepEstr")->text();
-    entry.abroadName = edit("edtNome_RepEstr")->text();
-    entry.managerNif = edit("edtNFC_Rep")->text();
-    entry.managerName = edit("edtNome_Rep")->text();
-    return AskEntryIssues(this, GeneralInfoIssues(entry));
-}
+bool TFAgregInfoGeral::mayFinish() { return AskEntryIssues(this, GeneralInfoIssues(ReadPanelTexts(GeneralInfoPanel(), this))); }
 
 } // namespace tav

@@ -20,7 +20,6 @@ public:
     // offices: the "RepFin" table; representatives: the "irscontr" list (either may be null).
     TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *representatives);
 
-    bool changed() const { return changed_; }
     void openOfficeList(); // F2 in the office code
     QPushButton *finishButton() const { return btnTerminar_; }
 
@@ -38,7 +37,6 @@ private:
     void domicileSelected(bool byClick);
     void managerNifLeft();
     void abroadNifLeft();
-    QString representativeName(const QString &nif) const;
 
     EntryPage page_;
     Table *offices_;
