@@ -44,6 +44,7 @@ struct PanelField {
     QStringList items;
     QString mask, keeps, toolTip, style;
     std::vector<std::pair<QString, QString>> fills; // Button: (field, machine-wide setting)
+    QStringList enables; // Radio: fields enabled once any item is checked; a click moves to the first of them
     // Place: the caption in (row, column), the field in the next column over `span` columns. A field `beside`
     // the previous one shares its cell, in a line that ends in free room (or has it before a `farRight` field).
     int row = 0, column = 0, span = 1;
@@ -67,6 +68,7 @@ struct PanelField {
     PanelField &wrapped() { wrap = true; return *this; }
     PanelField &atTop() { top = true; return *this; }
     PanelField &styled(const QString &sheet) { style = sheet; return *this; }
+    PanelField &enabling(const QStringList &fields) { enables = fields; return *this; }
 };
 
 PanelField TextField(const QString &name, const QString &caption, int maxLength, int shownChars = 0);

@@ -33,14 +33,15 @@ FieldPanel GeneralInfoPanel()
         Column(0, {RadioField("rgEstCivil", " E&stado Civil ", {"Casado", "Solteiro, Viúvo, Divorciado, Separado Judicialmente", "Separado de Facto", "Unido de Facto"}, 1).bind("EstCivil", 1),
                    CheckField("chkObito", "Óbito de um dos cônjuges").bind("Obito")}),
         deps, ascendants,
-        // A missing domicile reads -1: the form then takes the office default.
-        Group(1, QStringLiteral(" Domicílio Fiscal "), {RadioField("rgDomFiscal", QString(), {"&Continente", "&Açores", "&Madeira", "&Estrangeiro"}, 4).bind("DomFiscal", -1)}),
+        // A missing domicile reads -1: the form then takes the office default. The representative of non-residents
+        // waits for a domicile.
+        Group(1, QStringLiteral(" Domicílio Fiscal "), {RadioField("rgDomFiscal", QString(), {"&Continente", "&Açores", "&Madeira", "&Estrangeiro"}, 4)
+                                                           .bind("DomFiscal", -1).enabling({"edtNFC_RepEstr", "edtNome_RepEstr"})}),
         Group(1, QStringLiteral(" Repartição de Finanças "), {
             DigitsField("edtCodRepFin", "Código da Repartição :", 4, 5).bind("CodRepFin").tip("Código da Repartição de Finanças\r\nF2 para lista"),
             NoteField("lblNaoExiste", "< não existe >").styled("color: red;").hide().next(),
             TextField("edtConcRepFin", "Concelho/Bairro Fiscal :", 15).bind("ConcRepFin").at(1, 0), TextField("edtBFiscRepFin", QString(), 6).bind("BFiscRepFin").next()}, 1),
         address,
-        // The representative of non-residents waits for a tax domicile.
         Group(3, QStringLiteral(" Representante nomeado por residentes no Estrangeiro "), {
             DigitsField("edtNFC_RepEstr", nif, 9).bind("NFC_RepEstr").off(), FillButton("btnRepEstr", "...", fillTip, {{"edtNFC_RepEstr", "NFC_RE"}, {"edtNome_RepEstr", "Nome_RE"}}).next().right(),
             TextField("edtNome_RepEstr", name, 45, 24).bind("Nome_RepEstr").off().at(1, 0)}),

@@ -106,6 +106,17 @@ void Finish(const PanelField &f, QWidget *w, QWidget *parent)
         w->hide();
     if (f.kind == PanelKind::Hidden)
         w->setFocusPolicy(Qt::NoFocus);
+    for (QRadioButton *item : f.enables.isEmpty() ? QList<QRadioButton *>() : w->findChildren<QRadioButton *>()) {
+        QObject::connect(item, &QRadioButton::toggled, w, [parent, fields = f.enables](bool on) {
+            for (const QString &field : fields)
+                if (QWidget *e = parent->findChild<QWidget *>(field); e && on)
+                    e->setEnabled(true);
+        });
+        QObject::connect(item, &QRadioButton::clicked, w, [parent, first = f.enables.first()] {
+            if (QWidget *e = parent->findChild<QWidget *>(first))
+                e->setFocus();
+        });
+    }
     if (f.kind == PanelKind::Button && !f.fills.empty()) {
         QObject::connect(static_cast<QPushButton *>(w), &QPushButton::clicked, w, [parent, fills = f.fills] {
             for (const auto &[field, setting] : fills) {

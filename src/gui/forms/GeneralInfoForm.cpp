@@ -49,7 +49,7 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     WatchField(edit("edtNFC_RepEstr"), checking, [this] { abroadNifLeft(); });
     OnF2(edit("edtCodRepFin"), [this] { openOfficeList(); });
     for (QRadioButton *r : findChild<QGroupBox *>(QStringLiteral("rgDomFiscal"))->findChildren<QRadioButton *>())
-        connect(r, &QRadioButton::clicked, this, [this] { domicileSelected(true); });
+        connect(r, &QRadioButton::clicked, this, [this] { changed_ = true; });
     binder().setFields(GeneralInfoFields());
     binder().setSubjectColumns(false);
     binder().decorate(edit("edtCPostal"));
@@ -75,8 +75,6 @@ void TFAgregInfoGeral::afterLoad()
         changed_ = true;
         writeDocument();
     }
-    if (binder().value(QStringLiteral("rgDomFiscal")).toInt() >= 0)
-        domicileSelected(false);
     lblNaoExiste_->hide();
     FocusRadioGroup(findChild<QGroupBox *>(QStringLiteral("rgEstCivil")));
     changed_ = host().modified();
@@ -96,15 +94,6 @@ void TFAgregInfoGeral::closing()
         Tell(warning, MessageKind::Warning);
     if (changed_)
         host().setModified(true);
-}
-
-void TFAgregInfoGeral::domicileSelected(bool byClick)
-{
-    edit("edtNFC_RepEstr")->setEnabled(true);
-    edit("edtNome_RepEstr")->setEnabled(true);
-    changed_ = true;
-    if (byClick)
-        edit("edtNFC_RepEstr")->setFocus();
 }
 
 void TFAgregInfoGeral::managerNifLeft()

@@ -34,7 +34,6 @@ protected:
 private:
     QLineEdit *edit(const char *name) const;
     void lookUpOffice();
-    void domicileSelected(bool byClick);
     void managerNifLeft();
     void abroadNifLeft();
 
