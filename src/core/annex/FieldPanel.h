@@ -44,6 +44,10 @@ struct PanelField {
     QStringList items;
     QString mask, keeps, toolTip, style;
     std::vector<std::pair<QString, QString>> fills; // Button: (field, machine-wide setting)
+    // Text: looked up when left in the store table `lookup` by its column `lookupKey`: the row found shows its
+    // columns in fields (field, column); the note `lookupMark` shows while none is found, and hides on entering.
+    QString lookup, lookupKey, lookupMark;
+    std::vector<std::pair<QString, QString>> lookupShows;
     QStringList enables; // Radio: fields enabled once any item is checked; a click moves to the first of them
     // Place: the caption in (row, column), the field in the next column over `span` columns. A field `beside`
     // the previous one shares its cell, in a line that ends in free room (or has it before a `farRight` field).
@@ -68,6 +72,11 @@ struct PanelField {
     PanelField &wrapped() { wrap = true; return *this; }
     PanelField &atTop() { top = true; return *this; }
     PanelField &styled(const QString &sheet) { style = sheet; return *this; }
+    PanelField &lookingUp(const QString &store, const QString &keyColumn, std::vector<std::pair<QString, QString>> shows, const QString &mark)
+    {
+        lookup = store, lookupKey = keyColumn, lookupShows = std::move(shows), lookupMark = mark;
+        return *this;
+    }
     PanelField &enabling(const QStringList &fields) { enables = fields; return *this; }
 };
 

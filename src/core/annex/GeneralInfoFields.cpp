@@ -38,7 +38,8 @@ FieldPanel GeneralInfoPanel()
         Group(1, QStringLiteral(" Domicílio Fiscal "), {RadioField("rgDomFiscal", QString(), {"&Continente", "&Açores", "&Madeira", "&Estrangeiro"}, 4)
                                                            .bind("DomFiscal", -1).enabling({"edtNFC_RepEstr", "edtNome_RepEstr"})}),
         Group(1, QStringLiteral(" Repartição de Finanças "), {
-            DigitsField("edtCodRepFin", "Código da Repartição :", 4, 5).bind("CodRepFin").tip("Código da Repartição de Finanças\r\nF2 para lista"),
+            DigitsField("edtCodRepFin", "Código da Repartição :", 4, 5).bind("CodRepFin").tip("Código da Repartição de Finanças\r\nF2 para lista")
+                .lookingUp("RepFin", "Codigo", {{"edtConcRepFin", "Descricao"}, {"edtBFiscRepFin", "Descricao2"}}, "lblNaoExiste"),
             NoteField("lblNaoExiste", "< não existe >").styled("color: red;").hide().next(),
             TextField("edtConcRepFin", "Concelho/Bairro Fiscal :", 15).bind("ConcRepFin").at(1, 0), TextField("edtBFiscRepFin", QString(), 6).bind("BFiscRepFin").next()}, 1),
         address,

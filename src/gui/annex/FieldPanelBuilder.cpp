@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/NifWarning.h"
 #include "app/Settings.h"
+#include "store/Table.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -229,6 +230,38 @@ void BuildFieldPanel(const FieldPanel &panel, QWidget *parent, QVBoxLayout *body
             QObject::connect(masked, &QLineEdit::textEdited, digits, [digits](const QString &text) { digits->setText(DigitsOf(text)); });
         }
     }
+}
+
+std::function<void(const QString &field)> WatchLookups(const FieldPanel &panel, QWidget *parent, std::map<QString, const Table *> stores,
+                                                       std::function<bool()> checking)
+{
+    std::map<QString, PanelField> lookups;
+    for (const PanelGroup &g : panel.groups)
+        for (const PanelField &f : g.fields)
+            if (!f.lookup.isEmpty())
+                lookups[f.name] = f;
+    const auto lookUp = [parent, lookups, stores](const QString &field) {
+        const auto f = lookups.find(field);
+        auto *e = parent->findChild<QLineEdit *>(field);
+        if (f == lookups.end() || !e)
+            return;
+        const auto store = stores.find(f->second.lookup);
+        // The fields' lengths cut the values to what they keep.
+        const auto row = FindRow(store == stores.end() ? nullptr : store->second, f->second.lookupKey, e->text().trimmed());
+        for (const auto &[shown, column] : f->second.lookupShows)
+            if (auto *target = parent->findChild<QLineEdit *>(shown); row && target)
+                target->setText(row->value(column).toString());
+        if (QWidget *mark = f->second.lookupMark.isEmpty() ? nullptr : parent->findChild<QWidget *>(f->second.lookupMark))
+            mark->setVisible(!row);
+    };
+    for (const auto &[name, f] : lookups) {
+        QWidget *mark = f.lookupMark.isEmpty() ? nullptr : parent->findChild<QWidget *>(f.lookupMark);
+        WatchField(parent->findChild<QLineEdit *>(name), checking, [lookUp, name = name] { lookUp(name); }, [mark] {
+            if (mark)
+                mark->hide();
+        });
+    }
+    return lookUp;
 }
 
 PanelTexts ReadPanelTexts(const FieldPanel &panel, const QWidget *parent)

@@ -42,9 +42,8 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     BuildFieldPanel(GeneralInfoPanel(), this, page_.body, page_.buttons, checking);
     // The field being typed stays focused while the questions of "&Terminar" are asked.
     btnTerminar_ = AddFinishButton(this, page_, FinishFocus::Keep);
-    lblNaoExiste_ = findChild<QLabel *>(QStringLiteral("lblNaoExiste"));
     // The lookups when the office code and the representatives' numbers are left, and the office list on F2.
-    WatchField(edit("edtCodRepFin"), checking, [this] { lookUpOffice(); }, [this] { lblNaoExiste_->hide(); });
+    lookUp_ = WatchLookups(GeneralInfoPanel(), this, {{QStringLiteral("RepFin"), offices_}}, checking);
     WatchField(edit("edtNFC_Rep"), checking, [this] { managerNifLeft(); });
     WatchField(edit("edtNFC_RepEstr"), checking, [this] { abroadNifLeft(); });
     OnF2(edit("edtCodRepFin"), [this] { openOfficeList(); });
@@ -75,7 +74,7 @@ void TFAgregInfoGeral::afterLoad()
         changed_ = true;
         writeDocument();
     }
-    lblNaoExiste_->hide();
+    findChild<QLabel *>(QStringLiteral("lblNaoExiste"))->hide();
     FocusRadioGroup(findChild<QGroupBox *>(QStringLiteral("rgEstCivil")));
     changed_ = host().modified();
 }
@@ -115,17 +114,6 @@ void TFAgregInfoGeral::abroadNifLeft()
     CheckNif(nif, true);
 }
 
-void TFAgregInfoGeral::lookUpOffice()
-{
-    // The fields' lengths cut the names to what they keep.
-    const auto row = FindRow(offices_, QStringLiteral("Codigo"), edit("edtCodRepFin")->text().trimmed());
-    if (row) {
-        edit("edtConcRepFin")->setText(row->value(QStringLiteral("Descricao")).toString());
-        edit("edtBFiscRepFin")->setText(row->value(QStringLiteral("Descricao2")).toString());
-    }
-    lblNaoExiste_->setVisible(!row);
-}
-
 void TFAgregInfoGeral::openOfficeList()
 {
     QLineEdit *code = edit("edtCodRepFin");
@@ -133,7 +121,7 @@ void TFAgregInfoGeral::openOfficeList()
     list.move(code->mapToGlobal(QPoint(0, code->height())));
     if (RunDialog(list) == QDialog::Accepted && !list.chosenCode().isEmpty())
         code->setText(list.chosenCode());
-    lookUpOffice();
+    lookUp_(code->objectName());
 }
 
 bool TFAgregInfoGeral::mayFinish() { return AskEntryIssues(this, GeneralInfoIssues(ReadPanelTexts(GeneralInfoPanel(), this))); }

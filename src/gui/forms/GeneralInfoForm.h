@@ -33,14 +33,13 @@ protected:
 
 private:
     QLineEdit *edit(const char *name) const;
-    void lookUpOffice();
     void managerNifLeft();
     void abroadNifLeft();
 
     EntryPage page_;
     Table *offices_;
     Table *representatives_;
-    QLabel *lblNaoExiste_ = nullptr;
+    std::function<void(const QString &)> lookUp_;
     QPushButton *btnTerminar_ = nullptr;
     bool changed_ = false;
 };
