@@ -44,7 +44,8 @@ FieldPanel GeneralInfoPanel()
             TextField("edtConcRepFin", "Concelho/Bairro Fiscal :", 15).bind("ConcRepFin").at(1, 0), TextField("edtBFiscRepFin", QString(), 6).bind("BFiscRepFin").next()}, 1),
         address,
         Group(3, QStringLiteral(" Representante nomeado por residentes no Estrangeiro "), {
-            DigitsField("edtNFC_RepEstr", nif, 9).bind("NFC_RepEstr").off(), FillButton("btnRepEstr", "...", fillTip, {{"edtNFC_RepEstr", "NFC_RE"}, {"edtNome_RepEstr", "Nome_RE"}}).next().right(),
+            DigitsField("edtNFC_RepEstr", nif, 9).bind("NFC_RepEstr").off().checked(LeaveCheck::Nif)
+                .lookingUp("irscontr", "Num_Cont", {{"edtNome_RepEstr", "Nome"}}, QString()), FillButton("btnRepEstr", "...", fillTip, {{"edtNFC_RepEstr", "NFC_RE"}, {"edtNome_RepEstr", "Nome_RE"}}).next().right(),
             TextField("edtNome_RepEstr", name, 45, 24).bind("Nome_RepEstr").off().at(1, 0)}),
         Group(3, QStringLiteral(" Representante ou Gestor de Negócios "), {
             DigitsField("edtNFC_Rep", nif, 9).bind("NFC_Rep"), FillButton("btnRep", "...", fillTip, {{"edtNFC_Rep", "NFC_RL"}, {"edtNome_Rep", "Nome_RL"}}).next().right(),

@@ -43,9 +43,8 @@ TFAgregInfoGeral::TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *repre
     // The field being typed stays focused while the questions of "&Terminar" are asked.
     btnTerminar_ = AddFinishButton(this, page_, FinishFocus::Keep);
     // The lookups when the office code and the representatives' numbers are left, and the office list on F2.
-    lookUp_ = WatchLookups(GeneralInfoPanel(), this, {{QStringLiteral("RepFin"), offices_}}, checking);
+    lookUp_ = WatchLookups(GeneralInfoPanel(), this, {{QStringLiteral("RepFin"), offices_}, {QStringLiteral("irscontr"), representatives_}}, checking);
     WatchField(edit("edtNFC_Rep"), checking, [this] { managerNifLeft(); });
-    WatchField(edit("edtNFC_RepEstr"), checking, [this] { abroadNifLeft(); });
     OnF2(edit("edtCodRepFin"), [this] { openOfficeList(); });
     for (QRadioButton *r : findChild<QGroupBox *>(QStringLiteral("rgDomFiscal"))->findChildren<QRadioButton *>())
         connect(r, &QRadioButton::clicked, this, [this] { changed_ = true; });
@@ -103,15 +102,6 @@ void TFAgregInfoGeral::managerNifLeft()
     if (!name.isEmpty())
         edit("edtNome_Rep")->setText(name);
     FocusLater(nif.isEmpty() || !name.isEmpty() ? static_cast<QWidget *>(btnTerminar_) : edit("edtNome_Rep"));
-}
-
-void TFAgregInfoGeral::abroadNifLeft()
-{
-    const QString nif = edit("edtNFC_RepEstr")->text().trimmed();
-    const QString name = nif.size() == 9 ? NameOf(representatives_, nif) : QString();
-    if (!name.isEmpty())
-        edit("edtNome_RepEstr")->setText(name);
-    CheckNif(nif, true);
 }
 
 void TFAgregInfoGeral::openOfficeList()

@@ -34,7 +34,6 @@ protected:
 private:
     QLineEdit *edit(const char *name) const;
     void managerNifLeft();
-    void abroadNifLeft();
 
     EntryPage page_;
     Table *offices_;
