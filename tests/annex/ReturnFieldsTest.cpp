@@ -18,7 +18,7 @@ TEST(GeneralInfoRules, PostalCodeOfFourOrSevenDigitsIsComplete)
     } cases[] = {{"", true},         {"1", true},        {"123", true},     {"1234", false}, {"1234-5", true},
                  {"1234-56", true},  {"1234-567", false}, {"1234-   ", false}, {"12  -   ", true}};
     for (const auto &c : cases)
-        EXPECT_EQ(PostalCodeIncomplete(PostalCodeDigits(QString::fromLatin1(c.typed))), c.incomplete) << c.typed;
+        EXPECT_EQ(PostalCodeIncomplete(DigitsOf(QString::fromLatin1(c.typed))), c.incomplete) << c.typed;
 }
 
 TEST(GeneralInfoRules, BankAccountNumberTyping)
@@ -62,43 +62,38 @@ TEST(GeneralInfoRules, TelephoneAndDigitKeys)
     EXPECT_FALSE(DigitKey(QLatin1Char(' ')));
 }
 
-GeneralInfoEntry Complete()
+PanelTexts Complete()
 {
-    GeneralInfoEntry e;
-    e.officeCode = "0019";
-    e.municipality = "AGUEDA";
-    e.postalCode = "3750000";
-    e.postalLocality = "AGUEDA";
-    e.domicile = 0;
-    return e;
+    return {{"edtCodRepFin", "0019"}, {"edtConcRepFin", "AGUEDA"}, {"edtCPostal", "3750-000"}, {"edtCPLocal", "AGUEDA"}, {"rgDomFiscal", "0"}};
 }
+const QString Abroad = QString::number(DomicileAbroad);
 
 TEST(GeneralInfoRules, ValidationAsksInItsOrderAndFocusesTheField)
 {
     EXPECT_TRUE(GeneralInfoIssues(Complete()).empty());
 
     const struct {
-        std::function<void(GeneralInfoEntry &)> change;
+        std::function<void(PanelTexts &)> change;
         const char *message;
         const char *focus;
     } cases[] = {
-        {[](GeneralInfoEntry &e) { e.officeCode = "019"; }, "\rCódigo de Repartição Inválido.\n\rContinuar ?", "edtCodRepFin"},
-        {[](GeneralInfoEntry &e) { e.municipality = " "; }, "\rConcelho da Repartição de Finanças Incompleto.\n\rContinuar ?", "edtConcRepFin"},
-        {[](GeneralInfoEntry &e) { e.postalCode = "37500"; }, "\rCódigo Postal Incompleto.\n\rContinuar ?", "edtCPostal"},
-        {[](GeneralInfoEntry &e) { e.postalLocality.clear(); }, "\rCódigo Postal - Localidade Incompleto.\n\rContinuar ?", "edtCPLocal"},
-        {[](GeneralInfoEntry &e) { e.domicile = DomicileAbroad; },
+        {[](PanelTexts &e) { e["edtCodRepFin"] = "019"; }, "\rCódigo de Repartição Inválido.\n\rContinuar ?", "edtCodRepFin"},
+        {[](PanelTexts &e) { e["edtConcRepFin"] = " "; }, "\rConcelho da Repartição de Finanças Incompleto.\n\rContinuar ?", "edtConcRepFin"},
+        {[](PanelTexts &e) { e["edtCPostal"] = "3750-0  "; }, "\rCódigo Postal Incompleto.\n\rContinuar ?", "edtCPostal"},
+        {[](PanelTexts &e) { e["edtCPLocal"].clear(); }, "\rCódigo Postal - Localidade Incompleto.\n\rContinuar ?", "edtCPLocal"},
+        {[](PanelTexts &e) { e["rgDomFiscal"] = Abroad; },
          "\rNº Contribuinte do Representante se Residente(s) no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr"},
-        {[](GeneralInfoEntry &e) { e.abroadNif = "12345678"; },
+        {[](PanelTexts &e) { e["edtNFC_RepEstr"] = "12345678"; },
          "\rNº Contribuinte do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNFC_RepEstr"},
-        {[](GeneralInfoEntry &e) { e.abroadNif = "123456789"; },
+        {[](PanelTexts &e) { e["edtNFC_RepEstr"] = "123456789"; },
          "\rNome do Representante se Residente no Estrangeiro Incompleto.\n\rContinuar ?", "edtNome_RepEstr"},
-        {[](GeneralInfoEntry &e) { e.managerNif = "1"; },
+        {[](PanelTexts &e) { e["edtNFC_Rep"] = "1"; },
          "\rNº Contribuinte do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNFC_Rep"},
-        {[](GeneralInfoEntry &e) { e.managerNif = "123456789"; },
+        {[](PanelTexts &e) { e["edtNFC_Rep"] = "123456789"; },
          "\rNome do Representante ou Gestor de Negócios Incompleto.\n\rContinuar ?", "edtNome_Rep"},
     };
     for (const auto &c : cases) {
-        GeneralInfoEntry e = Complete();
+        PanelTexts e = Complete();
         c.change(e);
         const auto issues = GeneralInfoIssues(e);
         ASSERT_EQ(issues.size(), 1u) << c.message;
@@ -107,13 +102,12 @@ TEST(GeneralInfoRules, ValidationAsksInItsOrderAndFocusesTheField)
     }
 
     // Named representatives pass; everything missing asks in the order of the tests.
-    GeneralInfoEntry named = Complete();
-    named.domicile = DomicileAbroad;
-    named.abroadNif = named.managerNif = "123456789";
-    named.abroadName = named.managerName = "X";
+    PanelTexts named = Complete();
+    named["rgDomFiscal"] = Abroad;
+    named["edtNFC_RepEstr"] = named["edtNFC_Rep"] = "123456789";
+    named["edtNome_RepEstr"] = named["edtNome_Rep"] = "X";
     EXPECT_TRUE(GeneralInfoIssues(named).empty());
-    GeneralInfoEntry empty;
-    empty.domicile = DomicileAbroad;
+    const PanelTexts empty = {{"rgDomFiscal", Abroad}};
     const auto all = GeneralInfoIssues(empty);
     ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(all[0].focus, "edtCodRepFin");

@@ -495,6 +495,23 @@ private slots:
         QCOMPARE(test::Find<QLineEdit>(form, "edtNome_Rep")->text(), QString("CONTABILISTA LDA"));
         QVERIFY(form->finishButton()->hasFocus());
 
+        // The non-residents' representative is found too once a domicile lets it be typed; a number whose check
+        // digit fails is warned about when left.
+        test::Find<QGroupBox>(form, "rgDomFiscal")->findChildren<QRadioButton *>()[0]->click();
+        auto *abroad = test::Find<QLineEdit>(form, "edtNFC_RepEstr");
+        QVERIFY(abroad->hasFocus());
+        messages.clear();
+        abroad->setText(NifB);
+        test::Find<QLineEdit>(form, "edtNIB")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(test::Find<QLineEdit>(form, "edtNome_RepEstr")->text(), QString("CONTABILISTA LDA"));
+        QVERIFY(messages.texts().isEmpty());
+        abroad->setFocus(Qt::TabFocusReason);
+        abroad->setText("234567890");
+        test::Find<QLineEdit>(form, "edtNIB")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), QStringList{"\rNº de Contribuinte possivelmente inválido."});
+
         Settings::instance().writeMachine("NFC_RE", "987654321");
         test::Find<QPushButton>(form, "btnRepEstr")->click();
         QCOMPARE(test::Find<QLineEdit>(form, "edtNFC_RepEstr")->text(), QString("987654321"));
