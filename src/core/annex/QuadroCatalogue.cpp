@@ -1,5 +1,6 @@
 #include "QuadroCatalogue.h"
 
+#include "AnnexCounts.h"
 #include "AnnexEFields.h"
 #include "AnnexFFields.h"
 #include "AnnexGFields.h"
@@ -22,6 +23,7 @@ std::vector<CataloguedQuadro> AllQuadros()
     return {
         {QStringLiteral("FCatAH"), CategoryAHQuadro(), none},
         {QStringLiteral("FAbatDed"), AbatementsQuadro(), none},
+        {QStringLiteral("FAnexos"), AnnexCountsQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEIncomeQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEDeductionsQuadro(), none},
         {QStringLiteral("FAnexoF"), AnnexFExpensesQuadro(), none},

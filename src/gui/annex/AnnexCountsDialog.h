@@ -11,6 +11,7 @@ class QSpinBox;
 namespace tav {
 
 class AnnexHost;
+class FieldBinder;
 
 // "Anexos que acompanham a Declaração (Quantidade)": the numbers of annexes that accompany the return.
 // On show the stored counts (section "Anexos") or, without them, the counts computed from the has-data flags;
@@ -20,8 +21,8 @@ class TFAnexos : public QDialog {
 public:
     explicit TFAnexos(AnnexHost &host, QWidget *parent = nullptr);
 
-    QSpinBox *edit(int index) const { return edits_[index]; }
-    QSpinBox *edit(const QString &key) const;
+    QSpinBox *edit(int index) const;
+    QSpinBox *edit(const QString &key) const { return edit(AnnexCounts::indexOf(key)); }
     AnnexCounts shown() const;
     bool changed() const { return changed_; }
     bool saved() const { return saved_; }
@@ -30,28 +31,21 @@ public:
     void save();        // "&Guardar"
     void closeAsked();  // "&Fechar"
 
-    QPushButton *closeButton() const { return close_; }
-    QPushButton *recalculateButton() const { return recalc_; }
-    QPushButton *saveButton() const { return save_; }
+    QPushButton *closeButton() const { return buttons_[0]; }
+    QPushButton *recalculateButton() const { return buttons_[1]; }
+    QPushButton *saveButton() const { return buttons_[2]; }
 
 public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    void reject() override; // Esc and the window's close box ask as "&Fechar" does
 
 private:
     void fill(const AnnexCounts &counts);
 
     AnnexHost &host_;
-    std::array<QSpinBox *, AnnexCounts::Size> edits_{};
-    QPushButton *close_ = nullptr;
-    QPushButton *recalc_ = nullptr;
-    QPushButton *save_ = nullptr;
-    bool loading_ = false;
+    FieldBinder *binder_ = nullptr;
+    std::array<QPushButton *, 3> buttons_{};
     bool changed_ = false;
     bool saved_ = false;
-    bool closing_ = false;
 };
 
 // Menu entry "Ane&xos que acompanham a Declaração" (and the print dialog's "Anexos (Quant.)"): runs the dialog

@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(onDisk("AnxF"), QString("1"));
     }
 
+    // Typing a count is no change to the household until it is saved; closing with "Não" leaves it unmodified.
+    void typingMarksTheHouseholdModifiedOnlyWhenSaved()
+    {
+        host->modifiedMark = false;
+        TFAnexos dialog(*host);
+        dialog.show();
+        dialog.edit("AnxF")->setValue(2);
+        QVERIFY(dialog.changed());
+        QVERIFY(!host->modifiedMark);
+        messages.answer(MessageButton::No);
+        dialog.reject();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!host->modifiedMark);
+
+        TFAnexos again(*host);
+        again.edit("AnxF")->setValue(2);
+        again.save();
+        QVERIFY(host->modifiedMark);
+    }
+
     void closingWithUnsavedChangesAsks_data()
     {
         QTest::addColumn<bool>("yes");
