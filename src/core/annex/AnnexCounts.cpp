@@ -5,7 +5,6 @@
 #include "document/IniFile.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace tav {
 
@@ -22,14 +21,6 @@ QStringList Sections(const QString &pattern, int forms = 1)
     return out;
 }
 
-QStringList DataFlags(int last) // "Dados1" .. "Dados<last>"
-{
-    QStringList out;
-    for (int i = 1; i <= last; ++i)
-        out << QStringLiteral("Dados%1").arg(i);
-    return out;
-}
-
 // An annex's box and how its count follows from the document: one for each section with any of the has-data
 // flags set, or the sheets that the section's rows fill. Without sections the count is only typed.
 struct CountRule {
@@ -40,23 +31,24 @@ struct CountRule {
     int rowsPerSheet = 0;
 };
 
-const std::vector<CountRule> &Rules()
+const std::array<CountRule, AnnexCounts::Size> &Rules()
 {
-    static const std::vector<CountRule> rules = {
+    static const QStringList businessPages = {"Dados1", "Dados2", "Dados3", "Dados4"};
+    static const std::array<CountRule, AnnexCounts::Size> rules = {{
         // The third Annex B form holds documents of the previous layout.
-        {"AnxB", "Anexo B - Categoria B (Sem escrita Organizada)", Sections("B%n%1", 3), DataFlags(4)},
-        {"AnxC", "Anexo C - Categoria B (Com escrita Organizada)", Sections("B%n%1-Org", 2), DataFlags(4)},
-        {"AnxD", "Anexo D - Transparência Fiscal - Herança Indivisa", Sections("D%n%1", 2), DataFlags(2)},
+        {"AnxB", "Anexo B - Categoria B (Sem escrita Organizada)", Sections("B%n%1", 3), businessPages},
+        {"AnxC", "Anexo C - Categoria B (Com escrita Organizada)", Sections("B%n%1-Org", 2), businessPages},
+        {"AnxD", "Anexo D - Transparência Fiscal - Herança Indivisa", Sections("D%n%1", 2), {"Dados1", "Dados2"}},
         {"AnxE", "Anexo E - Categoria E - Rendimentos de Capitais", {section::CapitalIncome}, {"Dados"}},
         {"AnxF", "Anexo F - Categoria F - Rendimentos Prediais", {section::PropertyIncome}, {"Dados"}},
-        {"AnxG", "Anexo G - Categoria G - Mais-Valias", {section::AnnexG}, DataFlags(5)},
+        {"AnxG", "Anexo G - Categoria G - Mais-Valias", {section::AnnexG}, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}},
         {"AnxG1", "Anexo G1 - Acções detidas durante mais de 12 meses", {section::Shares}, {}, ShareRowsPerG1Sheet},
         {"AnxH", "Anexo H - Benefícios Fiscais", {section::AnnexH},
          {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"}},
         {"AnxI", "Anexo I - Herança Indivisa", {}, {}},
         {"AnxJ", "Anexo J - Rendimentos obtidos no estrangeiro", Sections("J%1"), {"Dados"}},
         {"Outros", "Outros documentos", {}, {}},
-    };
+    }};
     return rules;
 }
 
@@ -64,10 +56,11 @@ int Count(const IniFile &doc, const CountRule &rule)
 {
     int count = 0;
     for (const QString &s : rule.sections) {
-        if (rule.rowsPerSheet > 0)
-            count += (doc.readCount(s, QStringLiteral("Registos"), countLimit::ShareRows) + rule.rowsPerSheet - 1) / rule.rowsPerSheet;
-        else
+        if (rule.rowsPerSheet == 0)
             count += std::any_of(rule.flags.begin(), rule.flags.end(), [&](const QString &f) { return doc.readBool(s, f); });
+        else // a sheet for every rowsPerSheet rows begun
+            count += (doc.readCount(s, QStringLiteral("Registos"), countLimit::ShareRows) + rule.rowsPerSheet - 1)
+                / rule.rowsPerSheet;
     }
     return std::min(count, 99);
 }

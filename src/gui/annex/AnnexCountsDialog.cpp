@@ -69,30 +69,23 @@ QSpinBox *TFAnexos::edit(int index) const
     return index < 0 ? nullptr : qobject_cast<QSpinBox *>(binder_->control(QString::fromLatin1(AnnexCounts::keys()[index])));
 }
 
-AnnexCounts TFAnexos::shown() const
-{
-    AnnexCounts c;
-    for (int i = 0; i < AnnexCounts::Size; ++i)
-        c[i] = edit(i)->value();
-    return c;
-}
-
 // Counts filled in by the dialog are no changes of the user's.
-void TFAnexos::fill(const AnnexCounts &counts)
+bool TFAnexos::fill(const AnnexCounts &counts)
 {
+    bool changes = false;
     binder_->setLoaded(false);
-    for (int i = 0; i < AnnexCounts::Size; ++i)
+    for (int i = 0; i < AnnexCounts::Size; ++i) {
+        changes = changes || edit(i)->value() != counts[i];
         edit(i)->setValue(counts[i]);
+    }
     binder_->setLoaded(true);
+    return changes;
 }
 
 void TFAnexos::recalculate()
 {
-    const AnnexCounts before = shown();
-    const AnnexCounts fresh = ComputeAnnexCounts(host_.document());
-    fill(fresh);
     // Edits that now show another number count as changes not yet saved.
-    if (!(before == fresh)) {
+    if (fill(ComputeAnnexCounts(host_.document()))) {
         changed_ = true;
         saved_ = false;
     }

@@ -23,7 +23,6 @@ public:
 
     QSpinBox *edit(int index) const;
     QSpinBox *edit(const QString &key) const { return edit(AnnexCounts::indexOf(key)); }
-    AnnexCounts shown() const;
     bool changed() const { return changed_; }
     bool saved() const { return saved_; }
 
@@ -39,7 +38,7 @@ public slots:
     void reject() override; // Esc and the window's close box ask as "&Fechar" does
 
 private:
-    void fill(const AnnexCounts &counts);
+    bool fill(const AnnexCounts &counts); // true when a count shown changes
 
     AnnexHost &host_;
     FieldBinder *binder_ = nullptr;
