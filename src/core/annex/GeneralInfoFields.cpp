@@ -4,45 +4,54 @@
 #include "document/IniFile.h"
 #include "text/Rounding.h"
 #include "document/DocumentNames.h"
+#include "FieldPanel.h"
 
 namespace tav {
 
-namespace {
-
-FieldSpec Text(const char *control, const char *key)
+FieldPanel GeneralInfoPanel()
 {
-    return FieldSpec(QString::fromLatin1(control), section::Household, QString::fromLatin1(key), EntryType::Text);
+    const QString nif = QStringLiteral("N.F.C. :"), name = QStringLiteral("Nome :");
+    const QString fillTip = QStringLiteral("Preencher estes campos automaticamente, se preenchidos na configuração.");
+    PanelGroup deps = Group(0, QStringLiteral(" &Dependentes sem rendimentos "), {
+        CountField("seDepsNaoDefs", "Não Deficientes", 15).bind("DepsSemRendNaoDefs").wrapped().atTop().at(0, 0),
+        CountField("seDepsDefs", "Deficientes, com grau de invalidez entre 60% e 79%", 15).bind("DepsSemRendDefs").wrapped().atTop().at(1, 0),
+        CountField("seDepsDefs80", "Deficientes, com grau de invalidez igual ou superior a 80%", 15).bind("DepsSemRendDefs80").wrapped().atTop().at(2, 0)}, 1);
+    deps.maxWidth = 270;
+    PanelGroup ascendants = Group(0, QStringLiteral(" Ascendentes "), {NoteField(QString(), "Nº Contribuinte :").at(0, 0, 2)});
+    for (int i = 1; i <= 4; ++i)
+        ascendants.fields.push_back(NifField(QStringLiteral("edtAscNFC%1").arg(i), QStringLiteral("&%1").arg(i)).bind(QStringLiteral("AscNFC%1").arg(i)).at(i, 0));
+    PanelGroup address = Group(2, QString(), {
+        TextField("edtRua", "Rua/Av. :", 40, 30).bind("Rua").at(0, 0, 3), TextField("edtN_Andar", "Nº e Andar :", 10).bind("N_Andar").at(0, 4),
+        TextField("edtLocalidade", "Localidade :", 20).bind("Localidade").at(1, 0),
+        MaskedField("edtCPostal", "Cód.Postal :", "0000-000; ", "CPostal").at(2, 0, 3), HiddenField("CPostal", 7).bind("CPostal"),
+        TextField("edtCPLocal", QString(), 20).bind("CPLocal").next(),
+        TextField("edtTelefone", "Telefone :", 15).taking(KeyRule::Telephone).bind("Telefone").at(1, 4)});
+    address.stretchColumn = 3;
+    FieldPanel p;
+    p.section = section::Household;
+    p.groups = {
+        Column(0, {RadioField("rgEstCivil", " E&stado Civil ", {"Casado", "Solteiro, Viúvo, Divorciado, Separado Judicialmente", "Separado de Facto", "Unido de Facto"}, 1).bind("EstCivil", 1),
+                   CheckField("chkObito", "Óbito de um dos cônjuges").bind("Obito")}),
+        deps, ascendants,
+        // A missing domicile reads -1: the form then takes the office default.
+        Group(1, QStringLiteral(" Domicílio Fiscal "), {RadioField("rgDomFiscal", QString(), {"&Continente", "&Açores", "&Madeira", "&Estrangeiro"}, 4).bind("DomFiscal", -1)}),
+        Group(1, QStringLiteral(" Repartição de Finanças "), {
+            DigitsField("edtCodRepFin", "Código da Repartição :", 4, 5).bind("CodRepFin").tip("Código da Repartição de Finanças\r\nF2 para lista"),
+            NoteField("lblNaoExiste", "< não existe >").styled("color: red;").hide().next(),
+            TextField("edtConcRepFin", "Concelho/Bairro Fiscal :", 15).bind("ConcRepFin").at(1, 0), TextField("edtBFiscRepFin", QString(), 6).bind("BFiscRepFin").next()}, 1),
+        address,
+        // The representative of non-residents waits for a tax domicile.
+        Group(3, QStringLiteral(" Representante nomeado por residentes no Estrangeiro "), {
+            DigitsField("edtNFC_RepEstr", nif, 9).bind("NFC_RepEstr").off(), FillButton("btnRepEstr", "...", fillTip, {{"edtNFC_RepEstr", "NFC_RE"}, {"edtNome_RepEstr", "Nome_RE"}}).next().right(),
+            TextField("edtNome_RepEstr", name, 45, 24).bind("Nome_RepEstr").off().at(1, 0)}),
+        Group(3, QStringLiteral(" Representante ou Gestor de Negócios "), {
+            DigitsField("edtNFC_Rep", nif, 9).bind("NFC_Rep"), FillButton("btnRep", "...", fillTip, {{"edtNFC_Rep", "NFC_RL"}, {"edtNome_Rep", "Nome_RL"}}).next().right(),
+            TextField("edtNome_Rep", name, 45, 24).bind("Nome_Rep").at(1, 0)}),
+        Group(PanelGroup::ButtonRow, QString(), {NibField("edtNIB", " NIB :").bind("NIB")})};
+    return p;
 }
-} // namespace
 
-std::vector<FieldSpec> GeneralInfoFields()
-{
-    std::vector<FieldSpec> f;
-    f.push_back(Text("edtNIB", "NIB"));
-    f.push_back({"chkObito", section::Household, "Obito", EntryType::Bool});
-    f.push_back({"rgEstCivil", section::Household, "EstCivil", EntryType::Choice, QChar(), 0, DataRule::ByType, 1});
-    f.push_back({"seDepsNaoDefs", section::Household, "DepsSemRendNaoDefs", EntryType::Integer});
-    f.push_back({"seDepsDefs", section::Household, "DepsSemRendDefs", EntryType::Integer});
-    f.push_back({"seDepsDefs80", section::Household, "DepsSemRendDefs80", EntryType::Integer});
-    for (const char *n : {"1", "2", "3", "4"})
-        f.push_back(Text(qPrintable(QStringLiteral("edtAscNFC") + n), qPrintable(QStringLiteral("AscNFC") + n)));
-    // A missing domicile reads -1: the form then takes the office default.
-    f.push_back({"rgDomFiscal", section::Household, "DomFiscal", EntryType::Choice, QChar(), 0, DataRule::ByType, -1});
-    f.push_back(Text("edtCodRepFin", "CodRepFin"));
-    f.push_back(Text("edtConcRepFin", "ConcRepFin"));
-    f.push_back(Text("edtBFiscRepFin", "BFiscRepFin"));
-    f.push_back(Text("edtRua", "Rua"));
-    f.push_back(Text("edtN_Andar", "N_Andar"));
-    f.push_back(Text("edtLocalidade", "Localidade"));
-    f.push_back(Text("CPostal", "CPostal"));
-    f.push_back(Text("edtCPLocal", "CPLocal"));
-    f.push_back(Text("edtTelefone", "Telefone"));
-    f.push_back(Text("edtNFC_RepEstr", "NFC_RepEstr"));
-    f.push_back(Text("edtNome_RepEstr", "Nome_RepEstr"));
-    f.push_back(Text("edtNFC_Rep", "NFC_Rep"));
-    f.push_back(Text("edtNome_Rep", "Nome_Rep"));
-    return f;
-}
+std::vector<FieldSpec> GeneralInfoFields() { return PanelFields(GeneralInfoPanel()); }
 
 void WriteGeneralInfoConstants(IniFile &doc)
 {
@@ -62,41 +71,7 @@ std::optional<int> TakeOlderDomicile(IniFile &doc)
 
 int StoredDomicile(const IniFile &doc) { return doc.readInteger(section::Household, QStringLiteral("DomFiscal"), -1); }
 
-bool DigitKey(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-bool TelephoneKey(QChar c) { return DigitKey(c) || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/'); }
-
-bool NibKeyAccepted(const QString &current, QChar c)
-{
-    if (current.isEmpty())
-        return DigitKey(c) || c == QLatin1Char('.') || c == QLatin1Char('?');
-    if (current.startsWith(QLatin1Char('.')) || current.startsWith(QLatin1Char('?')))
-        return false;
-    return DigitKey(c);
-}
-
-bool NibNeedsCheck(const QString &nib) { return !nib.isEmpty() && nib != QLatin1String(".") && nib != QLatin1String("?"); }
-
-bool NibSuspect(const QString &nib)
-{
-    try {
-        return !NibValid(nib);
-    } catch (...) {
-        return true; // an error while checking counts as a failed check
-    }
-}
-
-QString NibWarning() { return QStringLiteral("\n\rNIB possivelmente incorreto."); }
-
-QString PostalCodeDigits(const QString &masked)
-{
-    QString digits;
-    for (const QChar c : masked) {
-        if (DigitKey(c))
-            digits += c;
-    }
-    return digits;
-}
+QString PostalCodeDigits(const QString &masked) { return DigitsOf(masked); }
 
 bool PostalCodeIncomplete(const QString &digits)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnnexFields.h"
+#include "FieldPanel.h"
 #include "LineTable.h"
 #include "Quadro.h"
 
@@ -17,9 +18,10 @@ class IniFile;
 
 // ---- General information (section "Agregado") ----
 
-// The fields in the order they are written. The postal code is bound through the hidden control "CPostal" that
-// holds its seven digits (the masked edit beside it shows them with the hyphen).
-std::vector<FieldSpec> GeneralInfoFields();
+// The form's groups of fields. The postal code is bound through the hidden control "CPostal" that holds its seven
+// digits (the masked edit beside it shows them with the hyphen).
+FieldPanel GeneralInfoPanel();
+std::vector<FieldSpec> GeneralInfoFields(); // the bound fields of the panel, in the order they are written
 // The constant keys written with every save: "Inv1".."Inv3" = 0 and "Versao" = 2001.
 void WriteGeneralInfoConstants(IniFile &doc);
 // The older key "Acores": when present, its integer is returned (it becomes the tax domicile) and it is deleted.
@@ -28,15 +30,6 @@ std::optional<int> TakeOlderDomicile(IniFile &doc);
 int StoredDomicile(const IniFile &doc);
 constexpr int DomicileAbroad = 3;
 
-// Keys accepted while typing (Backspace, Enter and Esc always pass and are not asked about).
-bool DigitKey(QChar c);
-bool TelephoneKey(QChar c);                      // digits, blank, "-", "/"
-bool NibKeyAccepted(const QString &current, QChar c);
-// Whether leaving the bank account number runs the check: neither empty nor "." nor "?".
-bool NibNeedsCheck(const QString &nib);
-// The check on leaving: true when the warning is due (the check fails or raises an error).
-bool NibSuspect(const QString &nib);
-QString NibWarning(); // "\n\rNIB possivelmente incorreto."
 
 // Digits of a postal code typed through its mask ("1234-5  " gives "12345").
 QString PostalCodeDigits(const QString &masked);
@@ -54,11 +47,6 @@ struct GeneralInfoEntry {
     QString managerNif, managerName;   // representative or business manager
 };
 
-// One failed test: its question (answered Yes to go on, No to stop) and the control to focus on No.
-struct EntryIssue {
-    QString message;
-    QString focus;
-};
 // The tests of "&Terminar" in their order; only the failing ones are returned.
 std::vector<EntryIssue> GeneralInfoIssues(const GeneralInfoEntry &entry);
 

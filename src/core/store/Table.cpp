@@ -740,4 +740,14 @@ std::optional<QVariantMap> Table::findFirst(const QString &field, const QVariant
     return row;
 }
 
+std::optional<QVariantMap> FindRow(const Table *table, const QString &field, const QString &value)
+{
+    try {
+        if (table && table->isOpen() && !value.isEmpty())
+            return table->findFirst(field, value);
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 } // namespace tav

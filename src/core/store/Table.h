@@ -149,4 +149,8 @@ private:
 
 QString EngineErrorText(int code);
 
+// The first row whose field holds the value; nothing for no value, a missing or closed table, or one that cannot
+// be read (a lookup that finds nothing, not a failure).
+std::optional<QVariantMap> FindRow(const Table *table, const QString &field, const QString &value);
+
 } // namespace tav

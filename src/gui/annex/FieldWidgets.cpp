@@ -1,6 +1,11 @@
 #include "FieldWidgets.h"
 
+#include "annex/FieldPanel.h"
+#include "app/MessageService.h"
+
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +13,9 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tav {
 
@@ -41,6 +49,21 @@ protected:
         }
         p.drawText(fm.horizontalAdvance(caption + QLatin1Char(' ')), baseline, dots);
     }
+};
+
+// What WatchField and OnF2 run on a field's events.
+class FieldWatcher : public QObject {
+public:
+    FieldWatcher(QWidget *field, std::function<bool(QEvent *)> handle) : QObject(field), handle_(std::move(handle))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return handle_(event); }
+
+private:
+    std::function<bool(QEvent *)> handle_;
 };
 
 } // namespace
@@ -105,6 +128,55 @@ QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent)
     auto *l = new DottedLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+void FocusLater(QWidget *target)
+{
+    QTimer::singleShot(0, target, [target] { target->setFocus(); });
+}
+
+void FocusRadioGroup(QGroupBox *group)
+{
+    const QList<QRadioButton *> buttons = group->findChildren<QRadioButton *>();
+    const auto checked = std::find_if(buttons.begin(), buttons.end(), [](QRadioButton *r) { return r->isChecked(); });
+    if (!buttons.isEmpty())
+        (checked != buttons.end() ? *checked : buttons.first())->setFocus();
+}
+
+void WatchField(QWidget *field, std::function<bool()> checking, std::function<void()> left, std::function<void()> entered)
+{
+    new FieldWatcher(field, [checking = std::move(checking), left = std::move(left), entered = std::move(entered)](QEvent *event) {
+        if (event->type() == QEvent::FocusIn && entered)
+            entered();
+        if (event->type() != QEvent::FocusOut || !left || (checking && !checking()))
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            left();
+        return false;
+    });
+}
+
+void OnF2(QWidget *field, std::function<void()> open)
+{
+    new FieldWatcher(field, [open = std::move(open)](QEvent *event) {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2)
+            return false;
+        open();
+        return true;
+    });
+}
+
+bool AskEntryIssues(QWidget *form, const std::vector<EntryIssue> &issues)
+{
+    for (const EntryIssue &issue : issues) {
+        if (AskKind(issue.message, MessageKind::Warning) != MessageButton::Yes) {
+            if (QWidget *w = form->findChild<QWidget *>(issue.focus))
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace tav

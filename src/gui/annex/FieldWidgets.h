@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -11,6 +13,8 @@ class QSpinBox;
 class QWidget;
 
 namespace tav {
+
+struct EntryIssue;
 
 // The plain controls of the entry forms that are not quadro boxes, made alike wherever they stand.
 
@@ -29,5 +33,16 @@ QLabel *MakeBoldLabel(const QString &text, QWidget *parent);
 QHBoxLayout *CaptionedLine(const QString &caption, QWidget *field, QWidget *parent);
 // The same, followed by a row of dots up to its right edge (a list of captions with their fields at the right).
 QLabel *MakeDottedLabel(const QString &text, QWidget *buddy, QWidget *parent);
+// The checked button of a radio group, or its first, takes the focus.
+void FocusRadioGroup(QGroupBox *group);
+// Runs `left` when the field is left within its window (a focus lost to a message box, a list or another window
+// is not leaving it) while `checking` answers true, and `entered` whenever it takes the focus.
+void WatchField(QWidget *field, std::function<bool()> checking, std::function<void()> left, std::function<void()> entered = {});
+// F2 in the field runs `open` (and goes no further).
+void OnF2(QWidget *field, std::function<void()> open);
+// Asks the questions in their order; the first answered "Não" puts the focus on its control and gives false.
+bool AskEntryIssues(QWidget *form, const std::vector<EntryIssue> &issues);
+// Gives a control the focus once the field being left has finished losing it.
+void FocusLater(QWidget *target);
 
 } // namespace tav

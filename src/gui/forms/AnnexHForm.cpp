@@ -2,7 +2,7 @@
 #include "app/NifWarning.h"
 
 #include "DialogRunner.h"
-#include "KeyFilter.h"
+#include "annex/KeyFilter.h"
 #include "annex/AnnexHost.h"
 #include "annex/CurrencyEdit.h"
 #include "annex/LineTableGrid.h"

@@ -13,7 +13,7 @@ namespace tav {
 class Table;
 
 // "Agregado - Informações Gerais": civil status, dependants without income, ascendants, tax domicile, tax office,
-// address, representatives and bank account number of the household.
+// address, representatives and bank account number of the household (the fields: GeneralInfoPanel).
 class TFAgregInfoGeral : public AnnexForm {
     Q_OBJECT
 public:
@@ -21,8 +21,7 @@ public:
     TFAgregInfoGeral(AnnexHost &host, Table *offices, Table *representatives);
 
     bool changed() const { return changed_; }
-    // F2 in the office code.
-    void openOfficeList();
+    void openOfficeList(); // F2 in the office code
     QPushButton *finishButton() const { return btnTerminar_; }
 
 protected:
@@ -32,29 +31,20 @@ protected:
     void afterLoad() override;
     void afterWrite() override;
     void closing() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildHousehold(QVBoxLayout *body);
-    void buildOffice(QBoxLayout *row);
-    void buildAddress(QVBoxLayout *body);
-    void buildRepresentatives(QVBoxLayout *body);
-    QLineEdit *checkedField(QWidget *parent, const QString &name, int maxLength, int shownChars = 0);
     QLineEdit *edit(const char *name) const;
     void lookUpOffice();
     void domicileSelected(bool byClick);
     void managerNifLeft();
     void abroadNifLeft();
-    void nibLeft();
     QString representativeName(const QString &nif) const;
-    void focusLater(QWidget *w);
 
     EntryPage page_;
     Table *offices_;
     Table *representatives_;
     QLabel *lblNaoExiste_ = nullptr;
     QPushButton *btnTerminar_ = nullptr;
-    QLineEdit *postalMasked_ = nullptr;
     bool changed_ = false;
 };
 

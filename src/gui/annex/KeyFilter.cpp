@@ -1,6 +1,6 @@
 #include "KeyFilter.h"
 
-#include "annex/GeneralInfoFields.h"
+#include "annex/FieldPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
