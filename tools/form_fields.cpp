@@ -1,5 +1,6 @@
 // Prints how many fields each entry form binds, one line a form: its name, a tab, the count. The forms bind
 // their fields from these same tables; tools/form_lines.py divides each form's lines by these counts.
+#include "annex/AnnexCounts.h"
 #include "annex/AnnexEFields.h"
 #include "annex/AnnexFFields.h"
 #include "annex/AnnexHFields.h"
@@ -27,7 +28,7 @@ int main()
     const std::pair<const char *, const char *> pages[] = {
         {"FCatAH", "categories-ah"}, {"FAnexoE", "annex-e"}, {"FAnexoF", "annex-f"}, {"FAnexoB", "annex-b"},  {"FAnxBCD", "annex-c"},
         {"AnexoD", "annex-d"},       {"FAnxG", "annex-g"},   {"FAnxH7A", "annex-h"}, {"FAnxH7", "annex-h7-8"},
-        {"FAnxH", "annex-h"},        {"FAnexos", "annex-counts"}};
+        {"FAnxH", "annex-h"}};
     for (const CataloguedQuadro &c : AllQuadros()) {
         for (const auto &[prefix, form] : pages) {
             if (c.page.startsWith(QLatin1String(prefix))) {
@@ -49,6 +50,7 @@ int main()
     forms["annex-f"] += 1; // the losses of earlier years, outside quadros 5 to 7
     forms["abatements"] = AbatementFields().size() + BindQuadro(AbatementsQuadro()).sums.size();
     forms["general-info"] = GeneralInfoFields().size();
+    forms["annex-counts"] = PanelFields(AnnexCountsPanel()).size();
     forms["previous-years"] = PreviousYearsFields().size() + 1; // and the birth date dialog beside it
     for (const auto &[form, count] : forms)
         std::printf("%s\t%zu\n", qPrintable(form), count);

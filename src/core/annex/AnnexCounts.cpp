@@ -1,5 +1,6 @@
 #include "AnnexCounts.h"
 
+#include "FieldPanel.h"
 #include "Quadro.h"
 #include "document/DocumentNames.h"
 #include "document/IniFile.h"
@@ -21,11 +22,10 @@ QStringList Sections(const QString &pattern, int forms = 1)
     return out;
 }
 
-// An annex's box and how its count follows from the document: one for each section with any of the has-data
+// An annex's key and how its count follows from the document: one for each section with any of the has-data
 // flags set, or the sheets that the section's rows fill. Without sections the count is only typed.
 struct CountRule {
     const char *key;
-    const char *caption;
     QStringList sections;
     QStringList flags;
     int rowsPerSheet = 0;
@@ -36,18 +36,17 @@ const std::array<CountRule, AnnexCounts::Size> &Rules()
     static const QStringList businessPages = {"Dados1", "Dados2", "Dados3", "Dados4"};
     static const std::array<CountRule, AnnexCounts::Size> rules = {{
         // The third Annex B form holds documents of the previous layout.
-        {"AnxB", "Anexo B - Categoria B (Sem escrita Organizada)", Sections("B%n%1", 3), businessPages},
-        {"AnxC", "Anexo C - Categoria B (Com escrita Organizada)", Sections("B%n%1-Org", 2), businessPages},
-        {"AnxD", "Anexo D - Transparência Fiscal - Herança Indivisa", Sections("D%n%1", 2), {"Dados1", "Dados2"}},
-        {"AnxE", "Anexo E - Categoria E - Rendimentos de Capitais", {section::CapitalIncome}, {"Dados"}},
-        {"AnxF", "Anexo F - Categoria F - Rendimentos Prediais", {section::PropertyIncome}, {"Dados"}},
-        {"AnxG", "Anexo G - Categoria G - Mais-Valias", {section::AnnexG}, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}},
-        {"AnxG1", "Anexo G1 - Acções detidas durante mais de 12 meses", {section::Shares}, {}, ShareRowsPerG1Sheet},
-        {"AnxH", "Anexo H - Benefícios Fiscais", {section::AnnexH},
-         {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"}},
-        {"AnxI", "Anexo I - Herança Indivisa", {}, {}},
-        {"AnxJ", "Anexo J - Rendimentos obtidos no estrangeiro", Sections("J%1"), {"Dados"}},
-        {"Outros", "Outros documentos", {}, {}},
+        {"AnxB", Sections("B%n%1", 3), businessPages},
+        {"AnxC", Sections("B%n%1-Org", 2), businessPages},
+        {"AnxD", Sections("D%n%1", 2), {"Dados1", "Dados2"}},
+        {"AnxE", {section::CapitalIncome}, {"Dados"}},
+        {"AnxF", {section::PropertyIncome}, {"Dados"}},
+        {"AnxG", {section::AnnexG}, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}},
+        {"AnxG1", {section::Shares}, {}, ShareRowsPerG1Sheet},
+        {"AnxH", {section::AnnexH}, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"}},
+        {"AnxI", {}, {}},
+        {"AnxJ", Sections("J%1"), {"Dados"}},
+        {"Outros", {}, {}},
     }};
     return rules;
 }
@@ -86,18 +85,26 @@ int AnnexCounts::indexOf(const QString &key)
     return -1;
 }
 
-const Quadro &AnnexCountsQuadro()
+const FieldPanel &AnnexCountsPanel()
 {
-    static const Quadro quadro = [] {
-        Quadro q;
-        q.section = section::AnnexCounts;
-        for (const CountRule &r : Rules()) {
-            q.rows.push_back(IntegerBox(QString(), QString::fromUtf8(r.caption), QString::fromLatin1(r.key), 0, 99));
-            q.rows.back().control = q.rows.back().key;
+    static const char *const captions[AnnexCounts::Size] = {
+        "Anexo B - Categoria B (Sem escrita Organizada)", "Anexo C - Categoria B (Com escrita Organizada)",
+        "Anexo D - Transparência Fiscal - Herança Indivisa", "Anexo E - Categoria E - Rendimentos de Capitais",
+        "Anexo F - Categoria F - Rendimentos Prediais", "Anexo G - Categoria G - Mais-Valias",
+        "Anexo G1 - Acções detidas durante mais de 12 meses", "Anexo H - Benefícios Fiscais", "Anexo I - Herança Indivisa",
+        "Anexo J - Rendimentos obtidos no estrangeiro", "Outros documentos"};
+    static const FieldPanel panel = [] {
+        PanelGroup counts = Group(0, QString(), {});
+        counts.bare = true;
+        counts.spacing = 8;
+        counts.stretchColumn = 0;
+        for (int i = 0; i < AnnexCounts::Size; ++i) {
+            const QString key = QString::fromLatin1(AnnexCounts::keys()[i]);
+            counts.fields.push_back(CountField(key, QString::fromUtf8(captions[i]), 99).bind(key).dots().at(i, 0));
         }
-        return q;
+        return FieldPanel{section::AnnexCounts, {counts}};
     }();
-    return quadro;
+    return panel;
 }
 
 AnnexCounts ComputeAnnexCounts(const IniFile &doc)

@@ -6,7 +6,7 @@
 namespace tav {
 
 class IniFile;
-struct Quadro;
+struct FieldPanel;
 
 // The numbers of annexes that accompany the return, kept in section "Anexos" once the user saves them.
 struct AnnexCounts {
@@ -24,8 +24,8 @@ struct AnnexCounts {
 
 constexpr int ShareRowsPerG1Sheet = 31;
 
-// The counts as a quadro table: a caption and a count from 0 to 99 per annex, each box named by its key.
-const Quadro &AnnexCountsQuadro();
+// The dialog's page: a caption and a count from 0 to 99 per annex, each box named by its key.
+const FieldPanel &AnnexCountsPanel();
 // The counts computed from the has-data flags (AnxI and Outros are always 0).
 AnnexCounts ComputeAnnexCounts(const IniFile &doc);
 // The stored counts when section "Anexos" exists, the computed ones otherwise.

@@ -1,6 +1,5 @@
 #include "QuadroCatalogue.h"
 
-#include "AnnexCounts.h"
 #include "AnnexEFields.h"
 #include "AnnexFFields.h"
 #include "AnnexGFields.h"
@@ -23,7 +22,6 @@ std::vector<CataloguedQuadro> AllQuadros()
     return {
         {QStringLiteral("FCatAH"), CategoryAHQuadro(), none},
         {QStringLiteral("FAbatDed"), AbatementsQuadro(), none},
-        {QStringLiteral("FAnexos"), AnnexCountsQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEIncomeQuadro(), none},
         {QStringLiteral("FAnexoE"), AnnexEDeductionsQuadro(), none},
         {QStringLiteral("FAnexoF"), AnnexFExpensesQuadro(), none},

@@ -3,14 +3,12 @@
 #include "AnnexHost.h"
 #include "DialogRunner.h"
 #include "FieldBinder.h"
-#include "FieldWidgets.h"
-#include "annex/Quadro.h"
+#include "FieldPanelBuilder.h"
+#include "annex/FieldPanel.h"
 #include "app/MessageService.h"
 #include "document/IniFile.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -22,35 +20,23 @@ TFAnexos::TFAnexos(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(ho
     setObjectName(QStringLiteral("FAnexos"));
     setWindowTitle(QStringLiteral("Anexos que acompanham a Declaração (Quantidade)"));
     auto *layout = new QVBoxLayout(this);
-    // The captions run with a row of dots to their counts at the right.
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    int line = 0;
-    for (const QuadroRow &row : AnnexCountsQuadro().rows) {
-        QSpinBox *count = MakeCountBox(this, row.controlName(), row.maximum);
-        count->setAlignment(Qt::AlignRight);
-        grid->addWidget(MakeDottedLabel(row.caption, count, this), line, 0);
-        grid->addWidget(count, line++, 1);
-    }
-    layout->addLayout(grid);
-    layout->addSpacing(8);
     auto *buttons = new QHBoxLayout;
+    BuildFieldPanel(AnnexCountsPanel(), this, layout, buttons);
+    layout->addSpacing(8);
     buttons->addStretch(1);
-    const char *const texts[] = {"&Fechar", "&Recalcular", "&Guardar"};
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i] = new QPushButton(QString::fromLatin1(texts[i]), this);
-        buttons_[i]->setAutoDefault(false);
-        buttons->addWidget(buttons_[i]);
+    const std::pair<const char *, void (TFAnexos::*)()> actions[] = {
+        {"&Fechar", &TFAnexos::closeAsked}, {"&Recalcular", &TFAnexos::recalculate}, {"&Guardar", &TFAnexos::save}};
+    for (const auto &[text, action] : actions) {
+        auto *button = new QPushButton(QString::fromLatin1(text), this);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
     }
     layout->addLayout(buttons);
-    connect(buttons_[0], &QPushButton::clicked, this, &TFAnexos::closeAsked);
-    connect(buttons_[1], &QPushButton::clicked, this, &TFAnexos::recalculate);
-    connect(buttons_[2], &QPushButton::clicked, this, &TFAnexos::save);
 
     // The household is marked modified when the counts are saved, not while they are typed.
     binder_ = new FieldBinder(this, host_);
-    binder_->addQuadro(BindQuadro(AnnexCountsQuadro()));
+    binder_->addFields(PanelFields(AnnexCountsPanel()));
     binder_->setMarksModified(false);
     binder_->attach();
     connect(binder_, &FieldBinder::fieldChanged, this, [this] {
@@ -64,19 +50,15 @@ TFAnexos::TFAnexos(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(ho
         move(at);
 }
 
-QSpinBox *TFAnexos::edit(int index) const
-{
-    return index < 0 ? nullptr : qobject_cast<QSpinBox *>(binder_->control(QString::fromLatin1(AnnexCounts::keys()[index])));
-}
-
 // Counts filled in by the dialog are no changes of the user's.
 bool TFAnexos::fill(const AnnexCounts &counts)
 {
     bool changes = false;
     binder_->setLoaded(false);
     for (int i = 0; i < AnnexCounts::Size; ++i) {
-        changes = changes || edit(i)->value() != counts[i];
-        edit(i)->setValue(counts[i]);
+        const QString key = QString::fromLatin1(AnnexCounts::keys()[i]);
+        changes = changes || binder_->value(key).toInt() != counts[i];
+        binder_->setValue(key, counts[i]);
     }
     binder_->setLoaded(true);
     return changes;
@@ -89,14 +71,15 @@ void TFAnexos::recalculate()
         changed_ = true;
         saved_ = false;
     }
-    edit(0)->setFocus();
-    edit(0)->selectAll();
+    auto *first = findChild<QSpinBox *>(QString::fromLatin1(AnnexCounts::keys()[0]));
+    first->setFocus();
+    first->selectAll();
 }
 
 void TFAnexos::save()
 {
-    for (int i = 0; i < AnnexCounts::Size; ++i)
-        edit(i)->interpretText();
+    for (QSpinBox *count : findChildren<QSpinBox *>())
+        count->interpretText();
     binder_->write();
     host_.document().flush();
     host_.setModified(true);

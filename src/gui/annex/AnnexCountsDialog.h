@@ -3,10 +3,6 @@
 #include "annex/AnnexCounts.h"
 
 #include <QDialog>
-#include <array>
-
-class QPushButton;
-class QSpinBox;
 
 namespace tav {
 
@@ -21,18 +17,12 @@ class TFAnexos : public QDialog {
 public:
     explicit TFAnexos(AnnexHost &host, QWidget *parent = nullptr);
 
-    QSpinBox *edit(int index) const;
-    QSpinBox *edit(const QString &key) const { return edit(AnnexCounts::indexOf(key)); }
     bool changed() const { return changed_; }
     bool saved() const { return saved_; }
 
     void recalculate(); // "&Recalcular"
     void save();        // "&Guardar"
     void closeAsked();  // "&Fechar"
-
-    QPushButton *closeButton() const { return buttons_[0]; }
-    QPushButton *recalculateButton() const { return buttons_[1]; }
-    QPushButton *saveButton() const { return buttons_[2]; }
 
 public slots:
     void reject() override; // Esc and the window's close box ask as "&Fechar" does
@@ -42,7 +32,6 @@ private:
 
     AnnexHost &host_;
     FieldBinder *binder_ = nullptr;
-    std::array<QPushButton *, 3> buttons_{};
     bool changed_ = false;
     bool saved_ = false;
 };
