@@ -50,7 +50,7 @@ int main()
     forms["annex-f"] += 1; // the losses of earlier years, outside quadros 5 to 7
     forms["abatements"] = AbatementFields().size() + BindQuadro(AbatementsQuadro()).sums.size();
     forms["general-info"] = GeneralInfoFields().size();
-    forms["annex-counts"] = AnnexCounts::Size;
+    forms["annex-counts"] = PanelFields(AnnexCountsPanel()).size();
     forms["previous-years"] = PreviousYearsFields().size() + 1; // and the birth date dialog beside it
     for (const auto &[form, count] : forms)
         std::printf("%s\t%zu\n", qPrintable(form), count);

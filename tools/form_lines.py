@@ -38,8 +38,9 @@ FORMS = {
     'previous-years': [(G + 'PreviousYearsDialog.h', ALL), (G + 'PreviousYearsDialog.cpp', ALL),
                        (C + 'GeneralInfoFields.h', r'BirthDateField|PreviousYears'),
                        (C + 'GeneralInfoFields.cpp', r'BirthDateField|PreviousYears')],
+    # The counting rules and the reading and writing of the counts serve printing too (the cover page shows them).
     'annex-counts': [('src/gui/annex/AnnexCountsDialog.h', ALL), ('src/gui/annex/AnnexCountsDialog.cpp', ALL),
-                     (C + 'AnnexCounts.h', ALL), (C + 'AnnexCounts.cpp', ALL)],
+                     (C + 'AnnexCounts.h', r'AnnexCountsPanel'), (C + 'AnnexCounts.cpp', r'AnnexCountsPanel')],
     'annex-e': [(G + 'AnnexEForm.h', ALL), (G + 'AnnexEForm.cpp', ALL), (C + 'AnnexEFields.h', ALL), (C + 'AnnexEFields.cpp', ALL)],
     'annex-j': [(G + 'AnnexJForm.h', ALL), (G + 'AnnexJForm.cpp', ALL), (C + 'AnnexJFields.h', ALL), (C + 'AnnexJFields.cpp', ALL)],
     'annex-f': [(G + 'AnnexFForm.h', ALL), (G + 'AnnexFForm.cpp', ALL), (C + 'AnnexFFields.h', ALL), (C + 'AnnexFFields.cpp', ALL)],

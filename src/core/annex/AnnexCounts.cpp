@@ -1,82 +1,116 @@
 #include "AnnexCounts.h"
 
-#include "document/IniFile.h"
+#include "FieldPanel.h"
+#include "Quadro.h"
 #include "document/DocumentNames.h"
+#include "document/IniFile.h"
 
 #include <algorithm>
 
 namespace tav {
 
 namespace {
-const QString Subjects = QStringLiteral("ABCDE");
 
-bool AnyFlag(const IniFile &doc, const QString &section, std::initializer_list<const char *> keys)
+// The sections of a pattern for every subject and form 1 .. forms: "%1" the subject, "%n" the form.
+QStringList Sections(const QString &pattern, int forms = 1)
 {
-    for (const char *key : keys) {
-        if (doc.readBool(section, QString::fromLatin1(key)))
-            return true;
+    QStringList out;
+    for (int n = 1; n <= forms; ++n) {
+        for (const QChar subject : QStringLiteral("ABCDE"))
+            out << ForSubject(QString(pattern).replace(QLatin1String("%n"), QString::number(n)), subject);
     }
-    return false;
+    return out;
 }
 
-// Sections prefix + n + subject + suffix, for every n of forms and every subject, in which any of the keys is true.
-int CountSections(const IniFile &doc, std::initializer_list<int> forms, const QString &prefix, const QString &suffix,
-                  std::initializer_list<const char *> keys)
+// An annex's key and how its count follows from the document: one for each section with any of the has-data
+// flags set, or the sheets that the section's rows fill. Without sections the count is only typed.
+struct CountRule {
+    const char *key;
+    QStringList sections;
+    QStringList flags;
+    int rowsPerSheet = 0;
+};
+
+const std::array<CountRule, AnnexCounts::Size> &Rules()
+{
+    static const QStringList businessPages = {"Dados1", "Dados2", "Dados3", "Dados4"};
+    static const std::array<CountRule, AnnexCounts::Size> rules = {{
+        // The third Annex B form holds documents of the previous layout.
+        {"AnxB", Sections("B%n%1", 3), businessPages},
+        {"AnxC", Sections("B%n%1-Org", 2), businessPages},
+        {"AnxD", Sections("D%n%1", 2), {"Dados1", "Dados2"}},
+        {"AnxE", {section::CapitalIncome}, {"Dados"}},
+        {"AnxF", {section::PropertyIncome}, {"Dados"}},
+        {"AnxG", {section::AnnexG}, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}},
+        {"AnxG1", {section::Shares}, {}, ShareRowsPerG1Sheet},
+        {"AnxH", {section::AnnexH}, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"}},
+        {"AnxI", {}, {}},
+        {"AnxJ", Sections("J%1"), {"Dados"}},
+        {"Outros", {}, {}},
+    }};
+    return rules;
+}
+
+int Count(const IniFile &doc, const CountRule &rule)
 {
     int count = 0;
-    for (int n : forms) {
-        for (const QChar s : Subjects) {
-            if (AnyFlag(doc, prefix + QString::number(n) + s + suffix, keys))
-                ++count;
-        }
+    for (const QString &s : rule.sections) {
+        if (rule.rowsPerSheet == 0)
+            count += std::any_of(rule.flags.begin(), rule.flags.end(), [&](const QString &f) { return doc.readBool(s, f); });
+        else // a sheet for every rowsPerSheet rows begun
+            count += (doc.readCount(s, QStringLiteral("Registos"), countLimit::ShareRows) + rule.rowsPerSheet - 1)
+                / rule.rowsPerSheet;
     }
-    return count;
+    return std::min(count, 99);
 }
+
 } // namespace
 
 const std::array<const char *, AnnexCounts::Size> &AnnexCounts::keys()
 {
-    static const std::array<const char *, Size> k = {"AnxB", "AnxC", "AnxD", "AnxE", "AnxF", "AnxG",
-                                                     "AnxG1", "AnxH", "AnxI", "AnxJ", "Outros"};
+    static const std::array<const char *, Size> k = [] {
+        std::array<const char *, Size> out{};
+        std::transform(Rules().begin(), Rules().end(), out.begin(), [](const CountRule &r) { return r.key; });
+        return out;
+    }();
     return k;
 }
 
-int AnnexCounts::value(const QString &key) const
+int AnnexCounts::indexOf(const QString &key)
 {
     for (int i = 0; i < Size; ++i) {
         if (key.compare(QLatin1String(keys()[i]), Qt::CaseInsensitive) == 0)
-            return values[i];
+            return i;
     }
     return -1;
+}
+
+const FieldPanel &AnnexCountsPanel()
+{
+    static const char *const captions[AnnexCounts::Size] = {
+        "Anexo B - Categoria B (Sem escrita Organizada)", "Anexo C - Categoria B (Com escrita Organizada)",
+        "Anexo D - Transparência Fiscal - Herança Indivisa", "Anexo E - Categoria E - Rendimentos de Capitais",
+        "Anexo F - Categoria F - Rendimentos Prediais", "Anexo G - Categoria G - Mais-Valias",
+        "Anexo G1 - Acções detidas durante mais de 12 meses", "Anexo H - Benefícios Fiscais", "Anexo I - Herança Indivisa",
+        "Anexo J - Rendimentos obtidos no estrangeiro", "Outros documentos"};
+    static const FieldPanel panel = [] {
+        PanelGroup counts = Group(0, QString(), {});
+        counts.bare = true;
+        counts.spacing = 8;
+        counts.stretchColumn = 0;
+        for (int i = 0; i < AnnexCounts::Size; ++i) {
+            const QString key = QString::fromLatin1(AnnexCounts::keys()[i]);
+            counts.fields.push_back(CountField(key, QString::fromUtf8(captions[i]), 99).bind(key).dots().at(i, 0));
+        }
+        return FieldPanel{section::AnnexCounts, {counts}};
+    }();
+    return panel;
 }
 
 AnnexCounts ComputeAnnexCounts(const IniFile &doc)
 {
     AnnexCounts c;
-    // The third Annex B form holds documents of the previous layout.
-    c[0] = CountSections(doc, {1, 2, 3}, QStringLiteral("B"), QString(), {"Dados1", "Dados2", "Dados3", "Dados4"});
-    c[1] = CountSections(doc, {1, 2}, QStringLiteral("B"), QStringLiteral("-Org"),
-                         {"Dados1", "Dados2", "Dados3", "Dados4"});
-    c[2] = CountSections(doc, {1, 2}, QStringLiteral("D"), QString(), {"Dados1", "Dados2"});
-    c[3] = doc.sectionExists(section::CapitalIncome) && doc.readBool(section::CapitalIncome, QStringLiteral("Dados")) ? 1 : 0;
-    c[4] = doc.sectionExists(section::PropertyIncome) && doc.readBool(section::PropertyIncome, QStringLiteral("Dados")) ? 1 : 0;
-    c[5] = AnyFlag(doc, section::AnnexG, {"Dados1", "Dados2", "Dados3", "Dados4", "Dados5"}) ? 1 : 0;
-    if (doc.sectionExists(section::Shares)) {
-        const int rows = doc.readCount(section::Shares, QStringLiteral("Registos"), countLimit::ShareRows);
-        c[6] = (rows + ShareRowsPerG1Sheet - 1) / ShareRowsPerG1Sheet;
-    }
-    c[7] = AnyFlag(doc, section::AnnexH, {"Dados4", "Dados5", "Dados6", "Dados7", "Dados7A", "Dados8", "Dados9"})
-        ? 1 : 0;
-    c[8] = 0;
-    int j = 0;
-    for (const QChar s : Subjects) {
-        if (doc.readBool(QStringLiteral("J") + s, QStringLiteral("Dados")))
-            ++j;
-    }
-    c[9] = j;
-    c[10] = 0;
-    for (int &v : c.values)
-        v = std::min(v, 99);
+    std::transform(Rules().begin(), Rules().end(), c.values.begin(), [&doc](const CountRule &r) { return Count(doc, r); });
     return c;
 }
 

@@ -54,6 +54,7 @@ struct PanelField {
     int row = 0, column = 0, span = 1;
     bool beside = false, farRight = false;
     bool wrap = false;      // the caption wraps
+    bool dotted = false;    // the caption runs with a row of dots to its count, which is set at the right
     bool top = false;       // the field stands at the top of its cell
     bool hidden = false;    // placed, but hidden until the form shows it
     bool disabled = false;  // until the form enables it
@@ -70,6 +71,7 @@ struct PanelField {
     PanelField &hide() { hidden = true; return *this; }
     PanelField &off() { disabled = true; return *this; }
     PanelField &wrapped() { wrap = true; return *this; }
+    PanelField &dots() { dotted = true; return *this; }
     PanelField &atTop() { top = true; return *this; }
     PanelField &styled(const QString &sheet) { style = sheet; return *this; }
     PanelField &lookingUp(const QString &store, const QString &keyColumn, std::vector<std::pair<QString, QString>> shows, const QString &mark)
@@ -97,6 +99,8 @@ struct PanelGroup {
     int band = 0;      // the band of the page it stands in, top to bottom
     QString title;
     bool framed = true; // a group box (titled or not); unframed, a plain column of its fields
+    bool bare = false;  // framed groups: the grid stands on the page without its group box
+    int spacing = -1;   // the grid's horizontal spacing (-1: the style's)
     int stretch = 0;    // its share of the band's free width
     int maxWidth = 0;
     int stretchColumn = -1; // the grid column that takes the group's free width

@@ -3,130 +3,84 @@
 #include "AnnexHost.h"
 #include "DialogRunner.h"
 #include "FieldBinder.h"
-#include "FieldWidgets.h"
-#include "document/IniFile.h"
+#include "FieldPanelBuilder.h"
+#include "annex/FieldPanel.h"
 #include "app/MessageService.h"
+#include "document/IniFile.h"
 
-#include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace tav {
 
-namespace {
-
-const char *const Captions[AnnexCounts::Size] = {
-    "Anexo B - Categoria B (Sem escrita Organizada)",
-    "Anexo C - Categoria B (Com escrita Organizada)",
-    "Anexo D - Transparência Fiscal - Herança Indivisa",
-    "Anexo E - Categoria E - Rendimentos de Capitais",
-    "Anexo F - Categoria F - Rendimentos Prediais",
-    "Anexo G - Categoria G - Mais-Valias",
-    "Anexo G1 - Acções detidas durante mais de 12 meses",
-    "Anexo H - Benefícios Fiscais",
-    "Anexo I - Herança Indivisa",
-    "Anexo J - Rendimentos obtidos no estrangeiro",
-    "Outros documentos",
-};
-
-} // namespace
-
 TFAnexos::TFAnexos(AnnexHost &host, QWidget *parent) : QDialog(parent), host_(host)
 {
     setObjectName(QStringLiteral("FAnexos"));
     setWindowTitle(QStringLiteral("Anexos que acompanham a Declaração (Quantidade)"));
     auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    for (int i = 0; i < AnnexCounts::Size; ++i) {
-        QSpinBox *spin = MakeCountBox(this, QString::fromLatin1(AnnexCounts::keys()[i]), 99);
-        spin->setAlignment(Qt::AlignRight);
-        grid->addWidget(MakeDottedLabel(QString::fromUtf8(Captions[i]), spin, this), i, 0);
-        grid->addWidget(spin, i, 1);
-        edits_[i] = spin;
-        DecorateField(spin);
-        connect(spin, &QSpinBox::valueChanged, this, [this] {
-            if (loading_)
-                return;
-            changed_ = true;
-            saved_ = false;
-        });
-    }
-    grid->setColumnStretch(0, 1);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
     auto *buttons = new QHBoxLayout;
-    close_ = new QPushButton(QStringLiteral("&Fechar"), this);
-    recalc_ = new QPushButton(QStringLiteral("&Recalcular"), this);
-    save_ = new QPushButton(QStringLiteral("&Guardar"), this);
-    for (QPushButton *b : {close_, recalc_, save_})
-        b->setAutoDefault(false);
+    BuildFieldPanel(AnnexCountsPanel(), this, layout, buttons);
+    layout->addSpacing(8);
     buttons->addStretch(1);
-    buttons->addWidget(close_);
-    buttons->addWidget(recalc_);
-    buttons->addWidget(save_);
+    const std::pair<const char *, void (TFAnexos::*)()> actions[] = {
+        {"&Fechar", &TFAnexos::closeAsked}, {"&Recalcular", &TFAnexos::recalculate}, {"&Guardar", &TFAnexos::save}};
+    for (const auto &[text, action] : actions) {
+        auto *button = new QPushButton(QString::fromLatin1(text), this);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    }
     layout->addLayout(buttons);
-    connect(close_, &QPushButton::clicked, this, &TFAnexos::closeAsked);
-    connect(recalc_, &QPushButton::clicked, this, &TFAnexos::recalculate);
-    connect(save_, &QPushButton::clicked, this, &TFAnexos::save);
 
+    // The household is marked modified when the counts are saved, not while they are typed.
+    binder_ = new FieldBinder(this, host_);
+    binder_->addFields(PanelFields(AnnexCountsPanel()));
+    binder_->setMarksModified(false);
+    binder_->attach();
+    connect(binder_, &FieldBinder::fieldChanged, this, [this] {
+        changed_ = true;
+        saved_ = false;
+    });
     fill(StoredOrComputedAnnexCounts(host_.document()));
-    changed_ = false;
-    saved_ = false;
     adjustSize();
     const QPoint at = host_.centreIn(width(), height());
     if (!at.isNull())
         move(at);
 }
 
-QSpinBox *TFAnexos::edit(const QString &key) const
+// Counts filled in by the dialog are no changes of the user's.
+bool TFAnexos::fill(const AnnexCounts &counts)
 {
+    bool changes = false;
+    binder_->setLoaded(false);
     for (int i = 0; i < AnnexCounts::Size; ++i) {
-        if (key.compare(QLatin1String(AnnexCounts::keys()[i]), Qt::CaseInsensitive) == 0)
-            return edits_[i];
+        const QString key = QString::fromLatin1(AnnexCounts::keys()[i]);
+        changes = changes || binder_->value(key).toInt() != counts[i];
+        binder_->setValue(key, counts[i]);
     }
-    return nullptr;
-}
-
-AnnexCounts TFAnexos::shown() const
-{
-    AnnexCounts c;
-    for (int i = 0; i < AnnexCounts::Size; ++i)
-        c[i] = edits_[i]->value();
-    return c;
-}
-
-void TFAnexos::fill(const AnnexCounts &counts)
-{
-    loading_ = true;
-    for (int i = 0; i < AnnexCounts::Size; ++i)
-        edits_[i]->setValue(counts[i]);
-    loading_ = false;
+    binder_->setLoaded(true);
+    return changes;
 }
 
 void TFAnexos::recalculate()
 {
-    const AnnexCounts before = shown();
-    const AnnexCounts fresh = ComputeAnnexCounts(host_.document());
-    fill(fresh);
     // Edits that now show another number count as changes not yet saved.
-    if (!(before == fresh)) {
+    if (fill(ComputeAnnexCounts(host_.document()))) {
         changed_ = true;
         saved_ = false;
     }
-    edits_[0]->setFocus();
-    edits_[0]->selectAll();
+    auto *first = findChild<QSpinBox *>(QString::fromLatin1(AnnexCounts::keys()[0]));
+    first->setFocus();
+    first->selectAll();
 }
 
 void TFAnexos::save()
 {
-    for (QSpinBox *spin : edits_)
-        spin->interpretText();
-    WriteAnnexCounts(host_.document(), shown());
+    for (QSpinBox *count : findChildren<QSpinBox *>())
+        count->interpretText();
+    binder_->write();
     host_.document().flush();
     host_.setModified(true);
     saved_ = true;
@@ -134,31 +88,16 @@ void TFAnexos::save()
 
 void TFAnexos::closeAsked()
 {
-    if (changed_ && !saved_) {
-        if (Ask(QStringLiteral("\rGuardar Alterações ?"))) {
-            save();
-            return; // stays open
-        }
-    }
-    closing_ = true;
-    QDialog::reject();
+    // "Sim" saves and the dialog stays open.
+    if (changed_ && !saved_ && Ask(QStringLiteral("\rGuardar Alterações ?")))
+        save();
+    else
+        QDialog::reject();
 }
 
+// The window's close box comes here too: QDialog's close event rejects and stays open while the dialog is shown.
 void TFAnexos::reject()
 {
-    if (closing_)
-        QDialog::reject();
-    else
-        closeAsked();
-}
-
-void TFAnexos::closeEvent(QCloseEvent *event)
-{
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
     closeAsked();
 }
 

@@ -3,14 +3,11 @@
 #include "annex/AnnexCounts.h"
 
 #include <QDialog>
-#include <array>
-
-class QPushButton;
-class QSpinBox;
 
 namespace tav {
 
 class AnnexHost;
+class FieldBinder;
 
 // "Anexos que acompanham a Declaração (Quantidade)": the numbers of annexes that accompany the return.
 // On show the stored counts (section "Anexos") or, without them, the counts computed from the has-data flags;
@@ -20,9 +17,6 @@ class TFAnexos : public QDialog {
 public:
     explicit TFAnexos(AnnexHost &host, QWidget *parent = nullptr);
 
-    QSpinBox *edit(int index) const { return edits_[index]; }
-    QSpinBox *edit(const QString &key) const;
-    AnnexCounts shown() const;
     bool changed() const { return changed_; }
     bool saved() const { return saved_; }
 
@@ -30,28 +24,16 @@ public:
     void save();        // "&Guardar"
     void closeAsked();  // "&Fechar"
 
-    QPushButton *closeButton() const { return close_; }
-    QPushButton *recalculateButton() const { return recalc_; }
-    QPushButton *saveButton() const { return save_; }
-
 public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    void reject() override; // Esc and the window's close box ask as "&Fechar" does
 
 private:
-    void fill(const AnnexCounts &counts);
+    bool fill(const AnnexCounts &counts); // true when a count shown changes
 
     AnnexHost &host_;
-    std::array<QSpinBox *, AnnexCounts::Size> edits_{};
-    QPushButton *close_ = nullptr;
-    QPushButton *recalc_ = nullptr;
-    QPushButton *save_ = nullptr;
-    bool loading_ = false;
+    FieldBinder *binder_ = nullptr;
     bool changed_ = false;
     bool saved_ = false;
-    bool closing_ = false;
 };
 
 // Menu entry "Ane&xos que acompanham a Declaração" (and the print dialog's "Anexos (Quant.)"): runs the dialog

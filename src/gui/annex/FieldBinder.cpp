@@ -190,7 +190,8 @@ void FieldBinder::onChanged(const QString &name)
 {
     if (!loaded_ || deriving_)
         return;
-    host_.setModified(true);
+    if (marksModified_)
+        host_.setModified(true);
     recomputeDerived();
     emit fieldChanged(name);
 }

@@ -54,6 +54,9 @@ public:
 
     // Whether the subject-column rules apply on load (by default: when any field names a subject column).
     void setSubjectColumns(bool on) { subjectColumns_ = on ? 1 : 0; }
+    // Whether a change marks the household modified at once (the default); a form that stores its fields only
+    // on its own command ("&Guardar") marks it then.
+    void setMarksModified(bool on) { marksModified_ = on; }
 
     // Finds the controls, connects their change signals and installs the focus colours, Enter-to-next and
     // the control-sum tracking. Throws std::logic_error naming a control that does not exist.
@@ -134,6 +137,7 @@ private:
     ControlSums sumTracker_;
     bool loaded_ = false;
     int subjectColumns_ = -1;
+    bool marksModified_ = true;
     bool attached_ = false;
 };
 

@@ -48,8 +48,12 @@ QWidget *MakeField(const PanelField &f, QWidget *owner, const std::function<bool
             CheckOnLeaving(e, f.leave, checking);
         return e;
     }
-    case PanelKind::Count:
-        return MakeCountBox(owner, f.name, f.length);
+    case PanelKind::Count: {
+        QSpinBox *s = MakeCountBox(owner, f.name, f.length);
+        if (f.dotted)
+            s->setAlignment(Qt::AlignRight);
+        return s;
+    }
     case PanelKind::Masked: {
         auto *e = new QLineEdit(owner);
         e->setInputMask(f.mask);
@@ -87,7 +91,7 @@ bool Captioned(const PanelField &f)
 
 QLabel *Caption(const PanelField &f, QWidget *field, QWidget *owner)
 {
-    QLabel *l = MakeBuddyLabel(f.caption, field, owner);
+    QLabel *l = f.dotted ? MakeDottedLabel(f.caption, field, owner) : MakeBuddyLabel(f.caption, field, owner);
     l->setWordWrap(f.wrap);
     return l;
 }
@@ -202,14 +206,20 @@ void BuildFieldPanel(const FieldPanel &panel, QWidget *parent, QVBoxLayout *body
             column->addStretch();
             band->addLayout(column, g.stretch);
         } else {
-            auto *box = new QGroupBox(g.title, parent);
+            auto *box = g.bare ? nullptr : new QGroupBox(g.title, parent);
             auto *grid = new QGridLayout(box);
-            FillGrid(g.fields, grid, box, parent, checking);
-            if (g.maxWidth > 0)
-                box->setMaximumWidth(g.maxWidth);
+            FillGrid(g.fields, grid, box ? box : parent, parent, checking);
+            if (g.spacing >= 0)
+                grid->setHorizontalSpacing(g.spacing);
             if (g.stretchColumn >= 0)
                 grid->setColumnStretch(g.stretchColumn, 1);
-            band->addWidget(box, g.stretch);
+            if (!box) {
+                band->addLayout(grid, g.stretch);
+            } else {
+                if (g.maxWidth > 0)
+                    box->setMaximumWidth(g.maxWidth);
+                band->addWidget(box, g.stretch);
+            }
         }
         // A band goes onto the page once its last group is in it.
         const auto nextGroup = std::next(&g);

@@ -3,6 +3,8 @@
 #include "FakeAnnexHost.h"
 #include "app/MessageService.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -24,6 +26,9 @@ private:
         IniFile file(host->doc.fileName());
         return file.readString("Anexos", key, "<missing>");
     }
+    static QSpinBox *count(const TFAnexos &dialog, const char *key) { return dialog.findChild<QSpinBox *>(key); }
+    // Fechar, Recalcular, Guardar in their order on the dialog.
+    static QList<QPushButton *> buttons(const TFAnexos &dialog) { return dialog.findChildren<QPushButton *>(); }
 
 private slots:
     void init()
@@ -52,26 +57,44 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("Anexos que acompanham a Declaração (Quantidade)"));
         const int expected[] = {1, 0, 0, 1, 0, 0, 2, 0, 0, 2, 0};
         for (int i = 0; i < AnnexCounts::Size; ++i) {
-            QCOMPARE(dialog.edit(i)->value(), expected[i]);
-            QCOMPARE(dialog.edit(i)->maximum(), 99);
-            QCOMPARE(dialog.edit(i)->minimum(), 0);
+            QSpinBox *box = count(dialog, AnnexCounts::keys()[i]);
+            QCOMPARE(box->value(), expected[i]);
+            QCOMPARE(box->maximum(), 99);
+            QCOMPARE(box->minimum(), 0);
         }
         QVERIFY(!dialog.changed());
-        QCOMPARE(dialog.closeButton()->text(), QString("&Fechar"));
-        QCOMPARE(dialog.recalculateButton()->text(), QString("&Recalcular"));
-        QCOMPARE(dialog.saveButton()->text(), QString("&Guardar"));
+        QStringList texts;
+        for (const QPushButton *b : buttons(dialog))
+            texts << b->text();
+        QCOMPARE(texts, QStringList({"&Fechar", "&Recalcular", "&Guardar"}));
         // Closing an unchanged dialog asks nothing and writes nothing.
         dialog.closeAsked();
         QVERIFY(messages.shown().empty());
         QVERIFY(!host->doc.sectionExists("Anexos"));
     }
 
+    // The counts stand in one grid with no frame around it, set at the right, each after its caption.
+    void eachCountStandsAfterItsCaption()
+    {
+        TFAnexos dialog(*host);
+        QVERIFY(dialog.findChildren<QGroupBox *>().isEmpty());
+        QHash<QWidget *, QString> captionOf;
+        for (QLabel *l : dialog.findChildren<QLabel *>())
+            captionOf.insert(l->buddy(), l->text());
+        QCOMPARE(captionOf.value(count(dialog, "AnxG1")), QString("Anexo G1 - Acções detidas durante mais de 12 meses"));
+        QCOMPARE(captionOf.value(count(dialog, "Outros")), QString("Outros documentos"));
+        for (const char *key : AnnexCounts::keys()) {
+            QVERIFY2(captionOf.contains(count(dialog, key)), key);
+            QCOMPARE(count(dialog, key)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        }
+    }
+
     void savedCountsAreShownUntilRecalculatedAndSaved()
     {
         {
             TFAnexos dialog(*host);
-            dialog.edit("AnxI")->setValue(3);
-            dialog.edit("Outros")->setValue(12);
+            count(dialog, "AnxI")->setValue(3);
+            count(dialog, "Outros")->setValue(12);
             dialog.save();
             QVERIFY(dialog.saved());
             QVERIFY(host->modifiedMark);
@@ -84,17 +107,37 @@ private slots:
         // Annexes added afterwards do not show until "Recalcular".
         host->doc.writeBool("Prediais", "Dados", true);
         TFAnexos dialog(*host);
-        QCOMPARE(dialog.edit("AnxF")->value(), 0);
-        QCOMPARE(dialog.edit("AnxI")->value(), 3);
+        QCOMPARE(count(dialog, "AnxF")->value(), 0);
+        QCOMPARE(count(dialog, "AnxI")->value(), 3);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.recalculate();
-        QCOMPARE(dialog.edit("AnxF")->value(), 1);
-        QCOMPARE(dialog.edit("AnxI")->value(), 0);
-        QVERIFY(dialog.edit("AnxB")->hasFocus());
+        QCOMPARE(count(dialog, "AnxF")->value(), 1);
+        QCOMPARE(count(dialog, "AnxI")->value(), 0);
+        QVERIFY(count(dialog, "AnxB")->hasFocus());
         QCOMPARE(onDisk("AnxF"), QString("0")); // recalculating writes nothing
         dialog.save();
         QCOMPARE(onDisk("AnxF"), QString("1"));
+    }
+
+    // Typing a count is no change to the household until it is saved; closing with "Não" leaves it unmodified.
+    void typingMarksTheHouseholdModifiedOnlyWhenSaved()
+    {
+        host->modifiedMark = false;
+        TFAnexos dialog(*host);
+        dialog.show();
+        count(dialog, "AnxF")->setValue(2);
+        QVERIFY(dialog.changed());
+        QVERIFY(!host->modifiedMark);
+        messages.answer(MessageButton::No);
+        dialog.reject();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!host->modifiedMark);
+
+        TFAnexos again(*host);
+        count(again, "AnxF")->setValue(2);
+        again.save();
+        QVERIFY(host->modifiedMark);
     }
 
     void closingWithUnsavedChangesAsks_data()
@@ -109,17 +152,17 @@ private slots:
         TFAnexos dialog(*host);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        dialog.edit("AnxH")->setValue(4);
+        count(dialog, "AnxH")->setValue(4);
         QVERIFY(dialog.changed());
         messages.answer(yes ? MessageButton::Yes : MessageButton::No);
-        dialog.closeButton()->click();
+        buttons(dialog)[0]->click();
         QCOMPARE(messages.texts(), QStringList({"\rGuardar Alterações ?"}));
         QCOMPARE(messages.shown()[0].kind, MessageKind::Confirmation);
         QCOMPARE(dialog.isVisible(), yes);
         QCOMPARE(onDisk("AnxH"), QString(yes ? "4" : "<missing>"));
         if (yes) {
             // Saved: a second "Fechar" closes without asking.
-            dialog.closeButton()->click();
+            buttons(dialog)[0]->click();
             QCOMPARE(messages.shown().size(), size_t(1));
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -130,9 +173,9 @@ private slots:
     {
         TFAnexos dialog(*host);
         dialog.show();
-        dialog.edit("AnxB")->setValue(5);
+        count(dialog, "AnxB")->setValue(5);
         dialog.save();
-        dialog.edit("AnxB")->setValue(6);
+        count(dialog, "AnxB")->setValue(6);
         messages.answer(MessageButton::No);
         dialog.reject(); // Esc or the window's close box
         QCOMPARE(messages.shown().size(), size_t(1));
@@ -148,7 +191,7 @@ private slots:
             auto *counts = qobject_cast<TFAnexos *>(&d);
             if (!counts)
                 return int(QDialog::Rejected);
-            counts->edit("AnxE")->setValue(9);
+            count(*counts, "AnxE")->setValue(9);
             counts->save();
             counts->closeAsked();
             return counts->result();
