@@ -513,7 +513,9 @@ QByteArray IniFile::serialize() const
     return out;
 }
 
-bool IniFile::saveAs(const QString &fileName) const
+bool IniFile::saveAs(const QString &fileName) const { return writeTo(fileName, false); }
+
+bool IniFile::writeTo(const QString &fileName, bool scratch) const
 {
     // What is saved must open again: a document beyond the reading limits is refused before anything is written.
     qsizetype entries = qsizetype(sections_.size());
@@ -529,7 +531,7 @@ bool IniFile::saveAs(const QString &fileName) const
         return false;
     }
     QString error;
-    if (WriteFileSafely(fileName, bytes, &error))
+    if (scratch ? WriteScratchFile(fileName, bytes, &error) : WriteFileSafely(fileName, bytes, &error))
         return true;
     error_ = error;
     return false;
@@ -541,7 +543,7 @@ bool IniFile::flush(bool force)
         return true;
     if (fileName_.isEmpty())
         return false;
-    if (!saveAs(fileName_))
+    if (!writeTo(fileName_, scratch_))
         return false;
     modified_ = false;
     return true;

@@ -251,7 +251,7 @@ bool SafeFile::commit()
         }
         ::futimens(fd_, times);
     }
-    if (SaveBatch *batch = SaveBatch::active()) {
+    if (SaveBatch *batch = SaveBatch::active(); batch && !scratch_) {
         // The batch syncs and renames; the temporary stays open and locked until then.
         batch->add({temp_, target_, fd_, QByteArray(), false});
         fd_ = -1;
@@ -259,8 +259,8 @@ bool SafeFile::commit()
         QIODevice::close();
         return true;
     }
-    int err = injected(SaveStep::Sync, target_);
-    if (!err)
+    int err = scratch_ ? 0 : injected(SaveStep::Sync, target_);
+    if (!err && !scratch_)
         err = syncFd(fd_);
     if (err)
         return giveUp(err, temp_);
@@ -277,7 +277,8 @@ bool SafeFile::commit()
     if (err)
         return giveUp(err, target_);
     temp_.clear();
-    SyncFolder(QFileInfo(target_).absolutePath());
+    if (!scratch_)
+        SyncFolder(QFileInfo(target_).absolutePath());
     QIODevice::close();
     removeLeftoversOf(target_);
     return true;
@@ -297,6 +298,16 @@ void SafeFile::discard()
         QIODevice::close();
 }
 
+bool WriteScratchFile(const QString &target, const QByteArray &bytes, QString *error)
+{
+    SafeFile file(target);
+    file.setScratch(true);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorText();
+    return ok;
+}
+
 bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *error)
 {
     SafeFile file(target);
@@ -312,7 +323,9 @@ bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *er
     return ok;
 }
 
-bool CopyFileSafely(const QString &from, const QString &to, QString *error)
+namespace {
+
+bool copyFile(const QString &from, const QString &to, bool scratch, QString *error)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -321,6 +334,7 @@ bool CopyFileSafely(const QString &from, const QString &to, QString *error)
         return false;
     }
     SafeFile file(to);
+    file.setScratch(scratch);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorText();
@@ -349,6 +363,12 @@ bool CopyFileSafely(const QString &from, const QString &to, QString *error)
     }
     return true;
 }
+
+} // namespace
+
+bool CopyFileSafely(const QString &from, const QString &to, QString *error) { return copyFile(from, to, false, error); }
+
+bool CopyScratchFile(const QString &from, const QString &to, QString *error) { return copyFile(from, to, true, error); }
 
 bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error)
 {
