@@ -11,6 +11,7 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -58,13 +59,28 @@ bool removeLeftover(const QString &path)
     return removed;
 }
 
+// The names in folder that hold the temporary tag, read straight from the folder (QDir would also gather every
+// entry's status); whether each is a regular file is for removeLeftover to check.
+QStringList taggedNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(encoded(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strstr(entry->d_name, ".tavsave-"))
+            names << QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 // The leftovers of earlier, killed saves of target: its name, the tag and six letters (with SQLite's journal).
 void removeLeftoversOf(const QString &target)
 {
     const QFileInfo info(target);
     const QString prefix = info.fileName() + kTempTag;
     const QDir folder(info.absolutePath());
-    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = taggedNames(info.absolutePath());
     for (const QString &name : names)
         if (name.startsWith(prefix) && IsSaveLeftoverName(name)
             && (name.size() == prefix.size() + kTempLetters || name.size() == prefix.size() + kTempLetters + 8))
@@ -125,7 +141,7 @@ int RemoveSaveLeftovers(const QString &dir)
 {
     int removed = 0;
     const QDir folder(dir);
-    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = taggedNames(dir);
     for (const QString &name : names) {
         if (!IsSaveLeftoverName(name))
             continue;

@@ -350,7 +350,9 @@ void DataModule::openDocumentTables(const QString &documentFileName)
     EnsureTableAsDeclared(*annexF_); // made anew only when it is not exactly as declared
     ensureOrRebuild(*capitalGains_);
     ensureOrRebuild(*depreciation_);
-    snapshotMaps();
+    // The maps were opened just now and hold no change in progress: their files are copied as they stand,
+    // without the closing and reopening a snapshot taken later needs.
+    copyMapFiles(true);
     loadMemAnxF();
 }
 
