@@ -109,6 +109,25 @@ TEST_F(DocumentTest, OpeningSyncsNothingOfItsOwnAndASaveSyncsItsDocument)
     EXPECT_TRUE(readFile(householdDir() + "Definitivo.IRS").contains("Nome_SujA=Rui"));
 }
 
+// Opening takes the maps' snapshot as they stand, over whatever an earlier run (or a crash) left as the
+// snapshot, so that reverting goes back to the maps as they were opened.
+TEST_F(DocumentTest, OpeningSnapshotsTheMapsOverAStaleSnapshot)
+{
+    data.createHouseholdFile("123456789");
+    data.openDocument("Definitivo.IRS");
+    data.capitalGainsMap()->insert({{"Sujeito", "A"}, {"Descricao", "kept"}});
+    data.closeDocument();
+    writeFile(householdDir() + "Definitivo-MV.BAK", "torn by a power cut");
+    data.openDocument("Definitivo.IRS");
+    Table *map = data.capitalGainsMap();
+    ASSERT_TRUE(map && map->isOpen());
+    map->insert({{"Sujeito", "A"}, {"Descricao", "discarded"}});
+    ASSERT_TRUE(data.revertMaps());
+    ASSERT_TRUE(map->isOpen());
+    ASSERT_EQ(map->rowCount(), 1);
+    EXPECT_EQ(map->rows().front().value("Descricao").toString(), "kept");
+}
+
 TEST_F(DocumentTest, SimulationUsesItsOwnFileAndTables)
 {
     writeFile(householdDir() + "teste.smu", "[Agregado]\r\nVersao=2001\r\nSubVersao=2\r\nNome_SujA=Sim\r\n");
