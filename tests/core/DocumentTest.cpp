@@ -1,12 +1,14 @@
 #include "store/DataModule.h"
 #include "app/MessageService.h"
 #include "store/TableDefs.h"
+#include "document/SafeFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -64,6 +66,66 @@ TEST_F(DocumentTest, WorkingCopyTakesAllWritesUntilSaved)
     data.closeDocument();
     data.deleteWorkingCopy();
     EXPECT_FALSE(QFileInfo::exists(householdDir() + "trabalho.irs"));
+}
+
+// The working copy and the maps' snapshots are scratch: an open syncs neither (a crash leaves the documents
+// as they were, and the next open remakes both), while a save of the working copy reaches the disk before it
+// replaces the document, and a save whose sync fails leaves the document as it was.
+TEST_F(DocumentTest, OpeningSyncsNothingOfItsOwnAndASaveSyncsItsDocument)
+{
+    data.createHouseholdFile("123456789");
+    writeFile(householdDir() + "Definitivo.IRS", "[Agregado]\r\nVersao=2001\r\nSubVersao=2\r\nNome_SujA=Ana\r\n");
+    QStringList synced;
+    SetSaveFaultHook([&synced](SaveStep step, const QString &target) {
+        if (step == SaveStep::Sync)
+            synced << QFileInfo(target).fileName();
+        return 0;
+    });
+    struct HookOff {
+        ~HookOff() { SetSaveFaultHook({}); }
+    } hookOff;
+
+    data.openDocument("Definitivo.IRS"); // the first open makes the tables, which are kept
+    for (const QString &name : synced)
+        EXPECT_FALSE(name.endsWith(".BAK") || name.endsWith(".IDK") || name == "trabalho.irs") << name.toStdString();
+    data.closeDocument();
+    synced.clear();
+    data.openDocument("Definitivo.IRS");
+    data.document().writeString("Agregado", "Nome_SujA", "Rui");
+    ASSERT_TRUE(data.flushDocument());
+    EXPECT_EQ(synced, QStringList());
+    EXPECT_TRUE(readFile(householdDir() + "trabalho.irs").contains("Nome_SujA=Rui"));
+
+    SetSaveFaultHook([](SaveStep step, const QString &) { return step == SaveStep::Sync ? EIO : 0; });
+    EXPECT_FALSE(data.saveWorkingCopyAs("Definitivo.IRS"));
+    EXPECT_TRUE(readFile(householdDir() + "Definitivo.IRS").contains("Nome_SujA=Ana"));
+    SetSaveFaultHook([&synced](SaveStep step, const QString &target) {
+        if (step == SaveStep::Sync)
+            synced << QFileInfo(target).fileName();
+        return 0;
+    });
+    ASSERT_TRUE(data.saveWorkingCopyAs("Definitivo.IRS"));
+    EXPECT_EQ(synced, QStringList{"Definitivo.IRS"});
+    EXPECT_TRUE(readFile(householdDir() + "Definitivo.IRS").contains("Nome_SujA=Rui"));
+}
+
+// Opening takes the maps' snapshot as they stand, over whatever an earlier run (or a crash) left as the
+// snapshot, so that reverting goes back to the maps as they were opened.
+TEST_F(DocumentTest, OpeningSnapshotsTheMapsOverAStaleSnapshot)
+{
+    data.createHouseholdFile("123456789");
+    data.openDocument("Definitivo.IRS");
+    data.capitalGainsMap()->insert({{"Sujeito", "A"}, {"Descricao", "kept"}});
+    data.closeDocument();
+    writeFile(householdDir() + "Definitivo-MV.BAK", "torn by a power cut");
+    data.openDocument("Definitivo.IRS");
+    Table *map = data.capitalGainsMap();
+    ASSERT_TRUE(map && map->isOpen());
+    map->insert({{"Sujeito", "A"}, {"Descricao", "discarded"}});
+    ASSERT_TRUE(data.revertMaps());
+    ASSERT_TRUE(map->isOpen());
+    ASSERT_EQ(map->rowCount(), 1);
+    EXPECT_EQ(map->rows().front().value("Descricao").toString(), "kept");
 }
 
 TEST_F(DocumentTest, SimulationUsesItsOwnFileAndTables)

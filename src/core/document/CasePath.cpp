@@ -3,6 +3,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -27,11 +30,22 @@ QString FindEntryNoCase(const QString &dir, const QString &name)
     // thousands of households, need not be read.
     if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.toLower() != c || c.toUpper() != c; }))
         return QString();
-    const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return QString();
+    // The folder's names as they stand, without the file status QDir gathers for each of them.
+    DIR *folder = ::opendir(QFile::encodeName(base).constData());
+    if (!folder)
+        return QString();
+    QString found;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString e = QFile::decodeName(entry->d_name);
+        if (e.compare(name, Qt::CaseInsensitive) == 0) {
+            found = e;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 QString ResolvePathNoCase(const QString &dir, const QString &relative)

@@ -58,11 +58,11 @@ QString DecodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
-QByteArray EncodeWindows1252(const QString &text)
+namespace {
+
+// Encodes text into d, which has room for text.size() bytes.
+void encode1252Into(const QString &text, char *d)
 {
-    QByteArray out;
-    out.resize(text.size());
-    char *d = out.data();
     for (int i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -77,6 +77,15 @@ QByteArray EncodeWindows1252(const QString &text)
             }
         d[i] = mapped;
     }
+}
+
+} // namespace
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.resize(text.size());
+    encode1252Into(text, out.data());
     return out;
 }
 
@@ -522,25 +531,55 @@ bool IniFile::parse(const QByteArray &bytes)
 
 QByteArray IniFile::serialize() const
 {
-    QByteArray out = preamble_;
+    // Sized once and filled in place: one document is written at every flush of the working copy.
+    qsizetype size = preamble_.size();
     for (const auto &s : sections_) {
-        out += s.header.isEmpty() ? QByteArray("[") + EncodeWindows1252(s.name) + "]" : s.header;
-        out += "\r\n";
+        size += (s.header.isEmpty() ? s.name.size() + 2 : s.header.size()) + 2;
+        for (const auto &l : s.lines)
+            size += (l.key.isEmpty() ? l.raw.size() : l.key.size() + 1 + l.value.size()) + 2;
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *d = out.data();
+    auto put = [&d](const QByteArray &bytes) {
+        std::memcpy(d, bytes.constData(), size_t(bytes.size()));
+        d += bytes.size();
+    };
+    auto putText = [&d](const QString &text) {
+        encode1252Into(text, d);
+        d += text.size();
+    };
+    auto putLineEnd = [&d]() {
+        *d++ = '\r';
+        *d++ = '\n';
+    };
+    put(preamble_);
+    for (const auto &s : sections_) {
+        if (s.header.isEmpty()) {
+            *d++ = '[';
+            putText(s.name);
+            *d++ = ']';
+        } else {
+            put(s.header);
+        }
+        putLineEnd();
         for (const auto &l : s.lines) {
-            if (l.key.isEmpty())
-                out += l.raw;
-            else {
-                out += EncodeWindows1252(l.key);
-                out += '=';
-                out += EncodeWindows1252(l.value);
+            if (l.key.isEmpty()) {
+                put(l.raw);
+            } else {
+                putText(l.key);
+                *d++ = '=';
+                putText(l.value);
             }
-            out += "\r\n";
+            putLineEnd();
         }
     }
+    Q_ASSERT(d == out.data() + out.size());
     return out;
 }
 
-bool IniFile::saveAs(const QString &fileName) const
+bool IniFile::saveAs(const QString &fileName) const { return writeTo(fileName, false); }
+
+bool IniFile::writeTo(const QString &fileName, bool scratch) const
 {
     // What is saved must open again: a document beyond the reading limits is refused before anything is written.
     qsizetype entries = qsizetype(sections_.size());
@@ -556,7 +595,7 @@ bool IniFile::saveAs(const QString &fileName) const
         return false;
     }
     QString error;
-    if (WriteFileSafely(fileName, bytes, &error))
+    if (scratch ? WriteScratchFile(fileName, bytes, &error) : WriteFileSafely(fileName, bytes, &error))
         return true;
     error_ = error;
     return false;
@@ -568,7 +607,7 @@ bool IniFile::flush(bool force)
         return true;
     if (fileName_.isEmpty())
         return false;
-    if (!saveAs(fileName_))
+    if (!writeTo(fileName_, scratch_))
         return false;
     modified_ = false;
     return true;

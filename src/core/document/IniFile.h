@@ -59,6 +59,9 @@ public:
 
     // Writes pending changes (always when force is set). Returns false with errorText() on failure.
     bool flush(bool force = false);
+    // A scratch document (the working copy) is flushed whole but not synced: nothing reads it after a crash,
+    // and a save copies it to its document through a synced write.
+    void setScratch(bool scratch) { scratch_ = scratch; }
     bool saveAs(const QString &fileName) const;
     QString errorText() const { return error_; }
     // Floats read so far that were out of range (at most MaxReportedValues, each key once).
@@ -91,6 +94,7 @@ public:
     void deleteKey(const QString &section, const QString &key);
 
 private:
+    bool writeTo(const QString &fileName, bool scratch) const;
     friend class DocumentValues; // reads the sections and lines as they stand
     struct Line {
         QString key;      // empty for a line that is not a key
@@ -120,6 +124,7 @@ private:
     std::deque<Section> sections_; // grows without moving what it holds
     QHash<NoCaseName, int> sectionIndex_;
     bool modified_ = false;
+    bool scratch_ = false;
     mutable QString error_;
     mutable std::vector<ValueProblem> outOfRange_;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -59,16 +60,28 @@ bool removeLeftover(const QString &path)
     return removed;
 }
 
-// The leftovers of earlier, killed saves of target: its name, the tag and six letters (with SQLite's journal).
-// Removes the leftovers of the targets, all in folder: the folder is read once for them.
+// The names in folder that hold the temporary tag, read straight from the folder (QDir would also gather every
+// entry's status); whether each is a regular file is for removeLeftover to check.
+QStringList taggedNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(encoded(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strstr(entry->d_name, ".tavsave-"))
+            names << QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the leftovers of earlier, killed saves of the targets, all in folder: each target's name, the tag and
+// six letters (with SQLite's journal). The folder is read once for them.
 void removeLeftoversIn(const QString &folderPath, const QStringList &targetNames)
 {
     const QDir folder(folderPath);
-    // No name filter: a filter compiles a pattern on every call, which costs more than the test below.
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = taggedNames(folderPath);
     for (const QString &name : names) {
-        if (!name.contains(kTempTag))
-            continue;
         for (const QString &target : targetNames) {
             const qsizetype prefix = target.size() + kTempTag.size();
             if (name.startsWith(target) && QStringView(name).mid(target.size()).startsWith(kTempTag)
@@ -141,7 +154,7 @@ int RemoveSaveLeftovers(const QString &dir)
 {
     int removed = 0;
     const QDir folder(dir);
-    const QStringList names = folder.entryList({QStringLiteral("*.tavsave-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = taggedNames(dir);
     for (const QString &name : names) {
         if (!IsSaveLeftoverName(name))
             continue;
@@ -267,7 +280,7 @@ bool SafeFile::commit()
         }
         ::futimens(fd_, times);
     }
-    if (SaveBatch *batch = SaveBatch::active()) {
+    if (SaveBatch *batch = SaveBatch::active(); batch && !scratch_) {
         // The batch syncs and renames; the temporary stays open and locked until then.
         batch->add({temp_, target_, fd_, QByteArray(), false});
         fd_ = -1;
@@ -275,8 +288,8 @@ bool SafeFile::commit()
         QIODevice::close();
         return true;
     }
-    int err = injected(SaveStep::Sync, target_);
-    if (!err)
+    int err = scratch_ ? 0 : injected(SaveStep::Sync, target_);
+    if (!err && !scratch_)
         err = syncFd(fd_);
     if (err)
         return giveUp(err, temp_);
@@ -293,7 +306,8 @@ bool SafeFile::commit()
     if (err)
         return giveUp(err, target_);
     temp_.clear();
-    SyncFolder(QFileInfo(target_).absolutePath());
+    if (!scratch_)
+        SyncFolder(QFileInfo(target_).absolutePath());
     QIODevice::close();
     removeLeftoversOf(target_);
     return true;
@@ -313,6 +327,16 @@ void SafeFile::discard()
         QIODevice::close();
 }
 
+bool WriteScratchFile(const QString &target, const QByteArray &bytes, QString *error)
+{
+    SafeFile file(target);
+    file.setScratch(true);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorText();
+    return ok;
+}
+
 bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *error)
 {
     SafeFile file(target);
@@ -328,7 +352,9 @@ bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *er
     return ok;
 }
 
-bool CopyFileSafely(const QString &from, const QString &to, QString *error)
+namespace {
+
+bool copyFile(const QString &from, const QString &to, bool scratch, QString *error)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -337,6 +363,7 @@ bool CopyFileSafely(const QString &from, const QString &to, QString *error)
         return false;
     }
     SafeFile file(to);
+    file.setScratch(scratch);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorText();
@@ -365,6 +392,12 @@ bool CopyFileSafely(const QString &from, const QString &to, QString *error)
     }
     return true;
 }
+
+} // namespace
+
+bool CopyFileSafely(const QString &from, const QString &to, QString *error) { return copyFile(from, to, false, error); }
+
+bool CopyScratchFile(const QString &from, const QString &to, QString *error) { return copyFile(from, to, true, error); }
 
 bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error)
 {

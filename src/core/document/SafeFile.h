@@ -50,6 +50,10 @@ public:
     void close() override { discard(); }
     bool isSequential() const override { return true; }
 
+    // A scratch file (a copy the program remakes whenever it needs it and never reads after a crash) is still
+    // put in place whole by a rename, but neither synced nor held for a batch: its bytes only have to reach
+    // whoever reads the file while the program runs.
+    void setScratch(bool scratch) { scratch_ = scratch; }
     // The modification time the target gets on commit (an invalid time keeps the current one).
     void setModificationTime(const QDateTime &time) { mtime_ = time; }
     const QString &target() const { return target_; }
@@ -70,6 +74,7 @@ private:
     QDateTime mtime_;
     int fd_ = -1;
     bool failed_ = false;
+    bool scratch_ = false;
 };
 
 // Saves put in place together, paying for durability once per batch instead of once per file. While a batch
@@ -120,6 +125,9 @@ private:
 bool WriteFileSafely(const QString &target, const QByteArray &bytes, QString *error = nullptr);
 // Copies from over to through a temporary; to is the old file or a whole copy.
 bool CopyFileSafely(const QString &from, const QString &to, QString *error = nullptr);
+// The same for scratch files (SafeFile::setScratch): whole by the rename, not synced.
+bool WriteScratchFile(const QString &target, const QByteArray &bytes, QString *error = nullptr);
+bool CopyScratchFile(const QString &from, const QString &to, QString *error = nullptr);
 // For files another writer made under a NewSaveTempPath name (the database engine): syncs temp and renames
 // it over target; on failure temp is removed.
 bool ReplaceWithSynced(const QString &temp, const QString &target, QString *error = nullptr);

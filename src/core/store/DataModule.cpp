@@ -33,14 +33,15 @@ bool SameContent(const QString &a, const QString &b)
     return fa.readAll() == fb.readAll();
 }
 
-// Copies over an existing file through a synced temporary beside the target: the target is whole or old.
-// A target that already holds the same bytes is left alone: reopening a document finds its snapshots as
-// they are, and writing and syncing them again would cost the open most of its time.
-bool CopyFileOver(const QString &from, const QString &to)
+// Copies over an existing file through a temporary beside the target: the target is whole or old. A
+// scratch target (a map's snapshot) is not synced: every open takes the snapshot again, so nothing reads one
+// after a crash. A target that already holds the same bytes is left alone: reopening a document finds its
+// snapshots as they are.
+bool CopyFileOver(const QString &from, const QString &to, bool scratch = false)
 {
     if (SameContent(from, to))
         return true;
-    return CopyFileSafely(from, to);
+    return scratch ? CopyScratchFile(from, to) : CopyFileSafely(from, to);
 }
 
 // The existing spelling of name in dir, or name itself.
@@ -284,10 +285,13 @@ ConversionResult DataModule::openDocument(const QString &fileName)
         if (!source.flush(true))
             throw DocumentError(source.errorText());
     }
-    // The working copy is the source as the document writes it: written once, safely, straight from the
-    // source's bytes (not copied first and read back).
+    // The working copy is the source as the document writes it: written once, straight from the source's
+    // bytes (not copied first and read back). It is scratch: the source stays untouched until a save copies
+    // the working copy over it through a synced write, and a working copy left by a crash is deleted unread
+    // by the next open, so syncing it would buy nothing.
     const bool parsed = document_.parse(bytes);
     document_.setFileName(working);
+    document_.setScratch(true);
     if (!parsed || !document_.flush(true)) {
         const QString why = parsed ? document_.errorText() : working + QStringLiteral(": ") + document_.errorText();
         document_ = IniFile();
@@ -346,7 +350,9 @@ void DataModule::openDocumentTables(const QString &documentFileName)
     EnsureTableAsDeclared(*annexF_); // made anew only when it is not exactly as declared
     ensureOrRebuild(*capitalGains_);
     ensureOrRebuild(*depreciation_);
-    snapshotMaps();
+    // The maps were opened just now and hold no change in progress: their files are copied as they stand,
+    // without the closing and reopening a snapshot taken later needs.
+    copyMapFiles(true);
     loadMemAnxF();
 }
 
@@ -382,9 +388,9 @@ bool DataModule::copyMapFiles(bool toSnapshot)
         const QString idk = pathIn(householdDir_, withExtension(QFileInfo(dat).fileName(), QStringLiteral(".IDK")));
         if (toSnapshot) {
             if (QFileInfo::exists(dat))
-                ok = CopyFileOver(dat, bak) && ok;
+                ok = CopyFileOver(dat, bak, true) && ok;
             if (QFileInfo::exists(idx))
-                ok = CopyFileOver(idx, idk) && ok;
+                ok = CopyFileOver(idx, idk, true) && ok;
         } else {
             if (QFileInfo::exists(bak))
                 ok = CopyFileOver(bak, dat) && ok;

@@ -361,19 +361,28 @@ void Table::open()
     }
     try {
         QSqlQuery q(db);
+        // The checks read the file under one shared lock rather than taking and dropping it per statement.
+        if (!q.exec(QStringLiteral("BEGIN")))
+            fail(q.lastError(), path);
         if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
             fail(q.lastError(), path);
         if (q.value(0).toString() != QLatin1String("ok"))
             throw EngineError(EngineCode::TableDamaged, EngineErrorText(EngineCode::TableDamaged) + QStringLiteral(": ") + path);
         q.finish();
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        q.prepare(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version),"
+                                 " EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?),"
+                                 " EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?)"));
+        q.addBindValue(dataTableName());
+        q.addBindValue(kMeta);
+        if (!q.exec() || !q.next())
             fail(q.lastError(), path);
         const int format = q.value(0).toInt();
+        const bool hasData = q.value(1).toInt() != 0;
+        const bool hasMeta = q.value(2).toInt() != 0;
         q.finish();
-        const QStringList tables = db.tables();
-        if (!tables.contains(dataTableName()))
+        if (!hasData)
             throw EngineError(EngineCode::TableDamaged, EngineErrorText(EngineCode::TableDamaged) + QStringLiteral(": ") + path);
-        if (format < CurrentFormat || !tables.contains(kMeta))
+        if (format < CurrentFormat || !hasMeta)
             throw EngineError(EngineCode::OlderFormat, EngineErrorText(EngineCode::OlderFormat) + QStringLiteral(": ") + path);
         if (!q.exec(QStringLiteral("SELECT name, value FROM %1").arg(kMeta)))
             fail(q.lastError(), path);
@@ -388,6 +397,9 @@ void Table::open()
             else if (name == QLatin1String("description"))
                 storedDescription_ = q.value(1).toString();
         }
+        q.finish();
+        if (!q.exec(QStringLiteral("COMMIT")))
+            fail(q.lastError(), path);
     } catch (...) {
         cleanup();
         throw;
