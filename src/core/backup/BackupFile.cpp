@@ -577,28 +577,42 @@ bool TBackupFile::readHeader()
     return true;
 }
 
-bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint64 limit)
+bool TBackupFile::readSegmentSignature()
 {
     QByteArray signature;
     if (!reader_->readBytes(archive::SignatureSize, signature) || signature != archive::Signature()) {
         fail(beInvalidArchive, archiveName_);
         return false;
     }
+    return true;
+}
+
+TBackupFile::BlockRead TBackupFile::readBlock(qint32 &n, QByteArray &block)
+{
+    n = 0;
+    if (!reader_->readInt32(n)) {
+        fail(beInvalidArchive, archiveName_);
+        return BlockRead::Failed;
+    }
+    if (n == 0)
+        return BlockRead::SegmentEnd;
+    if (!continue_)
+        return BlockRead::Failed;
+    if (n > archive::BlockSize || n < -archive::BlockSize || !reader_->readBytes(std::abs(n), archive::BlockSize, block)) {
+        fail(beInvalidArchive, archiveName_);
+        return BlockRead::Failed;
+    }
+    return BlockRead::Block;
+}
+
+bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint64 limit)
+{
+    if (!readSegmentSignature())
+        return false;
     for (;;) {
         qint32 n = 0;
-        if (!reader_->readInt32(n)) {
-            fail(beInvalidArchive, archiveName_);
-            return false;
-        }
-        if (n == 0)
-            return true;
-        if (!continue_)
-            return false;
-        if (n > archive::BlockSize || n < -archive::BlockSize
-            || !reader_->readBytes(std::abs(n), archive::BlockSize, sourceBuffer_)) {
-            fail(beInvalidArchive, archiveName_);
-            return false;
-        }
+        if (const BlockRead read = readBlock(n, sourceBuffer_); read != BlockRead::Block)
+            return read == BlockRead::SegmentEnd;
         if (!target)
             continue;
         const QByteArray *data = &sourceBuffer_;
@@ -625,26 +639,13 @@ bool TBackupFile::readSegment(QIODevice *target, const QString &targetName, qint
 
 bool TBackupFile::readRestoreSegment(RestoreTarget &target)
 {
-    QByteArray signature;
-    if (!reader_->readBytes(archive::SignatureSize, signature) || signature != archive::Signature()) {
-        fail(beInvalidArchive, archiveName_);
+    if (!readSegmentSignature())
         return false;
-    }
     for (;;) {
         qint32 n = 0;
-        if (!reader_->readInt32(n)) {
-            fail(beInvalidArchive, archiveName_);
-            return false;
-        }
-        if (n == 0)
-            return true;
-        if (!continue_)
-            return false;
         QByteArray block;
-        if (n > archive::BlockSize || n < -archive::BlockSize || !reader_->readBytes(std::abs(n), archive::BlockSize, block)) {
-            fail(beInvalidArchive, archiveName_);
-            return false;
-        }
+        if (const BlockRead read = readBlock(n, block); read != BlockRead::Block)
+            return read == BlockRead::SegmentEnd;
         if (!target.active())
             continue;
         target.job->add(std::move(block), n > 0);

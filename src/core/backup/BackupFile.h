@@ -136,6 +136,11 @@ private:
     bool openFirstVolume();
     bool openNextVolume(int volume);
     bool readHeader();
+    // A segment opens with the archive's signature; then blocks, each its length (negative for one stored as
+    // it is) and its bytes, up to a length of 0.
+    bool readSegmentSignature();
+    enum class BlockRead { Block, SegmentEnd, Failed }; // Failed: a broken archive (reported) or a stop asked for
+    BlockRead readBlock(qint32 &n, QByteArray &block);
     bool readSegment(QIODevice *target, const QString &targetName, qint64 limit = -1);
     bool readRestoreSegment(RestoreTarget &target);
     void collectRestored(bool wait);
