@@ -10,6 +10,9 @@
 #include <QTextBlock>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace tav {
 
 namespace {
@@ -95,9 +98,14 @@ void NotesEdit::setSelectionProtected(bool on)
         c.mergeCharFormat(f);
         return;
     }
-    // Clearing a property cannot be merged: each run of the selection gets its format without it.
+    // Clearing a property cannot be merged: each run of the selection gets its format without it. The runs are
+    // gathered first: changing a format splits and joins fragments, which would leave a walk over them dangling.
     const int from = c.selectionStart(), to = c.selectionEnd();
-    c.beginEditBlock();
+    struct Run {
+        int start, end;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -107,11 +115,15 @@ void NotesEdit::setSelectionProtected(bool on)
                 continue;
             QTextCharFormat f = fragment.charFormat();
             f.clearProperty(ProtectedTextProperty);
-            QTextCursor part(document());
-            part.setPosition(start);
-            part.setPosition(end, QTextCursor::KeepAnchor);
-            part.setCharFormat(f);
+            runs.push_back({start, end, f});
         }
+    }
+    c.beginEditBlock();
+    for (const Run &run : runs) {
+        QTextCursor part(document());
+        part.setPosition(run.start);
+        part.setPosition(run.end, QTextCursor::KeepAnchor);
+        part.setCharFormat(run.format);
     }
     c.endEditBlock();
 }
