@@ -334,7 +334,9 @@ private slots:
 
     void cancelWhileTheRestoreRuns()
     {
-        writeFile(dataDir() + "123456789/Ano2001/Definitivo.IRS", noise(200'000));
+        // Large enough that the restore writes part of it while it still reads the archive: the progress then
+        // moves before the last files are read, however fast the writers keep up.
+        writeFile(dataDir() + "123456789/Ano2001/Definitivo.IRS", noise(9'000'000));
         drive = [this](QDialog &d) {
             auto *form = qobject_cast<TFBackup *>(&d);
             if (form)
